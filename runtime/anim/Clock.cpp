@@ -1,0 +1,40 @@
+#include "runtime/anim/Clock.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+namespace rt {
+
+Connection Clock::callAt(double dueMs, std::function<void()> fn) {
+  auto slot = std::make_shared<TimedSlot>(std::move(fn));
+  due_.push({dueMs, seq_++, slot});
+  return Connection(slot);
+}
+
+Connection Clock::onStep(std::function<void(double)> fn) {
+  auto slot = std::make_shared<detail::Slot<void(double)>>(std::move(fn));
+  std::erase_if(stepHooks_, [](const auto& s) { return !s->active(); });
+  stepHooks_.push_back(slot);
+  return Connection(slot);
+}
+
+void Clock::step(double elapsedMs) {
+  now_ += std::max(0.0, elapsedMs);
+  ++frame_;
+  // A callback may schedule another that is already due; it runs in this same step.
+  while (!due_.empty() && due_.top().at <= now_) {
+    auto slot = due_.top().slot;
+    due_.pop();
+    (*slot)();
+  }
+  const auto hooks = stepHooks_;
+  for (const auto& hook : hooks) (*hook)(elapsedMs);
+  std::erase_if(stepHooks_, [](const auto& s) { return !s->active(); });
+}
+
+double Clock::wallMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace rt

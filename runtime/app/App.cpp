@@ -1,0 +1,218 @@
+#include "runtime/app/App.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "runtime/app/InputRouter.hpp"
+#include "runtime/app/Log.hpp"
+#include "runtime/render/Renderer.hpp"
+
+namespace rt {
+
+namespace {
+
+App* g_current = nullptr;
+
+std::string defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/durar";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/durar";
+  return "durar-data";
+}
+
+std::string defaultAssetDir() {
+  if (char* base = SDL_GetBasePath()) {
+    std::string dir = std::string(base) + "assets";
+    SDL_free(base);
+    return dir;
+  }
+  return "assets";
+}
+
+}  // namespace
+
+App::App(Mode mode, Options options)
+    : mode_(mode), options_(std::move(options)), stage_(std::make_shared<Stage>()), random_(options_.seed) {
+  if (g_current) throw std::logic_error("App: only one App may exist at a time; destroy the first one before");
+  assetDir_ = options_.assetDir.empty() ? defaultAssetDir() : options_.assetDir;
+  dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+  if (mode_ == Mode::Window) {
+    Renderer::WindowSettings ws;
+    ws.width = options_.windowWidth;
+    ws.height = options_.windowHeight;
+    ws.fullscreen = options_.fullscreen;
+    ws.forceSoftware = options_.renderer == "software";
+    renderer_ = Renderer::createWindow(ws, stage_->stageWidth(), stage_->stageHeight());
+  } else {
+    renderer_ = Renderer::createHeadless(stage_->stageWidth(), stage_->stageHeight());
+  }
+  input_ = std::make_unique<InputRouter>(*stage_);
+  g_current = this;
+}
+
+App::~App() {
+  // The tree goes before the renderer so that no picture outlives the textures' owner.
+  stage_->removeChildren();
+  input_.reset();
+  renderer_.reset();
+  if (g_current == this) g_current = nullptr;
+}
+
+App& App::current() {
+  if (!g_current) throw std::logic_error("App::current: no App is running; create an rt::App first");
+  return *g_current;
+}
+
+bool App::exists() { return g_current != nullptr; }
+
+Connection App::onFrame(std::function<void()> fn) {
+  auto slot = std::make_shared<detail::Slot<void()>>(std::move(fn));
+  std::erase_if(frameHooks_, [](const auto& s) { return !s->active(); });
+  frameHooks_.push_back(slot);
+  return Connection(slot);
+}
+
+void App::step(double elapsedMs) {
+  clock_.step(elapsedMs);
+  const auto hooks = frameHooks_;
+  for (const auto& hook : hooks) (*hook)();
+  stage_->broadcastEnterFrame();
+}
+
+void App::render() {
+  renderer_->renderStage(*stage_);
+  renderer_->present();
+}
+
+void App::exit(int status) {
+  if (exitRequested_) return;
+  Event exiting(EventType::EXITING, false, true);
+  if (!dispatchEvent(exiting)) return;
+  exitRequested_ = true;
+  exitStatus_ = status;
+}
+
+void App::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  dispatchEvent(Event(active ? EventType::ACTIVATE : EventType::DEACTIVATE));
+}
+
+void App::setKeepAwake(bool keepAwake) {
+  keepAwake_ = keepAwake;
+  if (mode_ != Mode::Window) return;
+  if (keepAwake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+void App::keyDown(int keyCode) {
+  KeyboardEvent event(EventType::KEY_DOWN, keyCode);
+  bool proceed = dispatchEvent(event);
+  // The Back key's default is to leave the app, as on a phone.
+  if (proceed && keyCode == Keyboard::BACK) exit(0);
+}
+
+double App::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+
+int App::screenHeight() const {
+  if (options_.screenHeight > 0) return options_.screenHeight;
+  return options_.windowHeight;
+}
+
+int App::run() {
+  if (mode_ != Mode::Window) throw std::logic_error("App::run: the loop runs in a window; drive a headless app by step()");
+  double last = Clock::wallMs();
+  while (!exitRequested_) {
+    double frameStart = Clock::wallMs();
+    pumpWindowEvents();
+    if (exitRequested_) break;
+    // A long stall (a dragged window, a breakpoint) is not replayed as a burst of frames.
+    step(std::min(frameStart - last, 100.0));
+    last = frameStart;
+    render();
+    double spent = Clock::wallMs() - frameStart;
+    if (spent < Clock::FRAME_MS) SDL_Delay(static_cast<Uint32>(Clock::FRAME_MS - spent));
+  }
+  return exitStatus_;
+}
+
+void App::pumpWindowEvents() {
+  SDL_Event e;
+  Letterbox box = renderer_->letterbox();
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        exit(0);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            setActive(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            setActive(false);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            renderer_->windowResized(e.window.data1, e.window.data2);
+            box = renderer_->letterbox();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input_->press(box.toStage({double(e.button.x), double(e.button.y)}));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input_->release(box.toStage({double(e.button.x), double(e.button.y)}));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) input_->move(box.toStage({double(e.motion.x), double(e.motion.y)}));
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+        input_->wheel(e.wheel.preciseY, ctrl, box.toStage({double(mx), double(my)}));
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Touch positions are fractions of the window.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(renderer_->window(), &w, &h);
+        Point p = box.toStage({e.tfinger.x * w, e.tfinger.y * h});
+        long id = static_cast<long>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) input_->fingerDown(id, p);
+        else if (e.type == SDL_FINGERMOTION) input_->fingerMove(id, p);
+        else input_->fingerUp(id, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE) keyDown(Keyboard::BACK);
+        else if (e.key.keysym.sym == SDLK_BACKSPACE) keyDown(Keyboard::BACKSPACE);
+        else keyDown(static_cast<int>(e.key.keysym.sym));
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        setActive(false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        setActive(true);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,96 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "runtime/anim/Clock.hpp"
+#include "runtime/app/Options.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/events/EventDispatcher.hpp"
+
+namespace rt {
+
+class InputRouter;
+class Renderer;
+
+/// The application: one stage, one clock, the input router, the drawing target and the app's own events.
+///
+/// There is one App at a time; game code reaches it through App::current(). The application itself is an
+/// event dispatcher for "activate", "deactivate", "exiting" (cancelable) and "keyDown" (cancelable: the Back
+/// key's default action, leaving the app, is skipped when a listener prevents it).
+class App : public EventDispatcher {
+ public:
+  enum class Mode { Window, Headless };
+
+  App(Mode mode, Options options);
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// The running app. Throws std::logic_error when there is none.
+  static App& current();
+  static bool exists();
+
+  Mode mode() const { return mode_; }
+  const Options& options() const { return options_; }
+  Stage& stage() { return *stage_; }
+  const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
+  Clock& clock() { return clock_; }
+  InputRouter& input() { return *input_; }
+  /// Draws into the window, or into an off-screen surface when headless.
+  Renderer& renderer() { return *renderer_; }
+
+  /// One frame: the clock moves by `elapsedMs`, due timers run, step hooks run (tweens, clips, sound),
+  /// then "enterFrame" goes out. Drawing is separate (render()).
+  void step(double elapsedMs = Clock::FRAME_MS);
+  /// Hooks that run each frame after the clock's own, before "enterFrame" (the art library advances clips here).
+  Connection onFrame(std::function<void()> fn);
+  void render();
+
+  /// Window mode: runs the loop at 60 frames per second until exit. Returns the exit status.
+  int run();
+
+  /// Asks the app to end after the current frame (sends "exiting" first; a listener may cancel it).
+  void exit(int status = 0);
+  bool exitRequested() const { return exitRequested_; }
+  int exitStatus() const { return exitStatus_; }
+
+  /// Sends activate / deactivate, once per change.
+  void setActive(bool active);
+  bool active() const { return active_; }
+  /// Keeps the display awake while the app runs (screen saver off in a window).
+  void setKeepAwake(bool keepAwake);
+  bool keepAwake() const { return keepAwake_; }
+
+  /// Delivers a key-down; runs the default action (leaving the app on Back) unless a listener prevents it.
+  void keyDown(int keyCode);
+
+  /// The run's random numbers: uniform in [0, 1), the same sequence for the same --seed.
+  double random();
+  std::mt19937_64& randomEngine() { return random_; }
+
+  /// The device's reported screen height in pixels (--screen-height, else the window's height).
+  int screenHeight() const;
+  /// Folder of the built assets (pictures, sounds, the art library) and of the player's data.
+  const std::string& assetDir() const { return assetDir_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  void pumpWindowEvents();
+  Mode mode_;
+  Options options_;
+  std::string assetDir_, dataDir_;
+  std::shared_ptr<Stage> stage_;
+  Clock clock_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<InputRouter> input_;
+  std::vector<std::shared_ptr<detail::Slot<void()>>> frameHooks_;
+  std::mt19937_64 random_;
+  bool active_ = true;
+  bool keepAwake_ = false;
+  bool exitRequested_ = false;
+  int exitStatus_ = 0;
+};
+
+}  // namespace rt

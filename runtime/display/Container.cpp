@@ -1,0 +1,184 @@
+#include "runtime/display/Container.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "runtime/display/Stage.hpp"
+
+namespace rt {
+
+namespace {
+
+void announce(const std::shared_ptr<DisplayObject>& root, const char* type, Stage* expectedStage) {
+  // Handlers may rearrange the tree: each object is told only while it is still where the news applies.
+  forEachInTree(root, [&](const std::shared_ptr<DisplayObject>& node) {
+    if (node->stage() == expectedStage) node->dispatchEvent(Event(type));
+  });
+}
+
+}  // namespace
+
+void forEachInTree(const std::shared_ptr<DisplayObject>& root,
+                   const std::function<void(const std::shared_ptr<DisplayObject>&)>& fn) {
+  std::vector<std::shared_ptr<DisplayObject>> order;
+  std::vector<std::shared_ptr<DisplayObject>> pending{root};
+  while (!pending.empty()) {
+    auto node = std::move(pending.back());
+    pending.pop_back();
+    if (auto* c = dynamic_cast<Container*>(node.get())) {
+      const auto& kids = c->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(*it);
+    }
+    order.push_back(std::move(node));
+  }
+  for (const auto& node : order) fn(node);
+}
+
+Container::~Container() {
+  for (auto& child : children_) child->parent_ = nullptr;
+}
+
+int Container::checkedIndex(int index, int size, const char* what) const {
+  if (index < 0 || index > size) {
+    throw std::logic_error(std::string(what) + ": index " + std::to_string(index) + " is outside 0.." +
+                           std::to_string(size) + " of '" + name + "'");
+  }
+  return index;
+}
+
+DisplayObject& Container::addChild(std::shared_ptr<DisplayObject> child) {
+  int n = numChildren();
+  if (child && child->parent_ == this) --n;  // re-adding moves it to the top
+  return addChildAt(std::move(child), n);
+}
+
+DisplayObject& Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
+  if (!child) throw std::logic_error("addChild: the child is null");
+  if (child.get() == this) throw std::logic_error("addChild: a container cannot contain itself");
+  if (auto* asContainer = dynamic_cast<Container*>(child.get()); asContainer && asContainer->contains(*this)) {
+    throw std::logic_error("addChild: '" + child->name + "' is an ancestor of '" + name + "'");
+  }
+  if (child->parent_ == this) {
+    setChildIndex(*child, index);
+    return *child;
+  }
+  if (child->parent_) child->parent_->removeChild(*child);
+  checkedIndex(index, numChildren(), "addChildAt");
+  children_.insert(children_.begin() + index, child);
+  child->parent_ = this;
+  child->dispatchEvent(Event(EventType::ADDED, true));
+  if (Stage* s = stage(); s && child->parent_ == this) announce(child, EventType::ADDED_TO_STAGE, s);
+  return *child;
+}
+
+std::shared_ptr<DisplayObject> Container::removeChild(DisplayObject& child) {
+  int index = getChildIndex(child);
+  if (index < 0) throw std::logic_error("removeChild: '" + child.name + "' is not a child of '" + name + "'");
+  return removeChildAt(index);
+}
+
+std::shared_ptr<DisplayObject> Container::removeChildAt(int index) {
+  if (index < 0 || index >= numChildren()) checkedIndex(-1, numChildren(), "removeChildAt");
+  std::shared_ptr<DisplayObject> child = children_[index];
+  child->dispatchEvent(Event(EventType::REMOVED, true));
+  if (Stage* s = stage()) announce(child, EventType::REMOVED_FROM_STAGE, s);
+  // A handler may already have moved or removed it.
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) {
+    children_.erase(it);
+    child->parent_ = nullptr;
+  }
+  return child;
+}
+
+void Container::removeChildren() {
+  while (!children_.empty()) removeChildAt(numChildren() - 1);
+}
+
+const std::shared_ptr<DisplayObject>& Container::getChildAt(int index) const {
+  if (index < 0 || index >= numChildren()) checkedIndex(-1, numChildren(), "getChildAt");
+  return children_[index];
+}
+
+std::shared_ptr<DisplayObject> Container::getChildByName(std::string_view childName) const {
+  for (const auto& c : children_)
+    if (c->name == childName) return c;
+  return nullptr;
+}
+
+int Container::getChildIndex(const DisplayObject& child) const {
+  for (int i = 0; i < numChildren(); ++i)
+    if (children_[i].get() == &child) return i;
+  return -1;
+}
+
+void Container::setChildIndex(DisplayObject& child, int index) {
+  int from = getChildIndex(child);
+  if (from < 0) throw std::logic_error("setChildIndex: '" + child.name + "' is not a child of '" + name + "'");
+  if (index < 0 || index >= numChildren()) checkedIndex(-1, numChildren() - 1, "setChildIndex");
+  auto keep = children_[from];
+  children_.erase(children_.begin() + from);
+  children_.insert(children_.begin() + index, std::move(keep));
+}
+
+void Container::swapChildren(DisplayObject& a, DisplayObject& b) {
+  int ia = getChildIndex(a), ib = getChildIndex(b);
+  if (ia < 0 || ib < 0) throw std::logic_error("swapChildren: both objects must be children of '" + name + "'");
+  std::swap(children_[ia], children_[ib]);
+}
+
+bool Container::contains(const DisplayObject& object) const {
+  for (const DisplayObject* node = &object; node; node = node->parent())
+    if (node == this) return true;
+  return false;
+}
+
+Rect Container::contentBounds() const {
+  Rect box;
+  for (const auto& c : children_) {
+    if (c->isMask()) continue;
+    Rect inner = c->contentBounds();
+    if (inner.empty()) continue;
+    Rect mapped = c->localMatrix().mapRect(inner);
+    if (c->mask()) {
+      // Only what the mask lets through counts; the mask's box comes via the root's space.
+      Matrix rootToHere = concatenatedMatrix().inverted();
+      mapped = mapped.intersected(rootToHere.mapRect(c->mask()->getBounds(nullptr)));
+    }
+    box = box.united(mapped);
+  }
+  return box;
+}
+
+bool Container::hitTestPoint(Point stagePoint) const {
+  if (!visible) return false;
+  if (mask() && !mask()->getBounds(nullptr).contains(stagePoint)) return false;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+    if (!(*it)->isMask() && (*it)->hitTestPoint(stagePoint)) return true;
+  return false;
+}
+
+std::shared_ptr<DisplayObject> Container::findTarget(Point stagePoint) {
+  if (!visible) return nullptr;
+  if (mask() && !mask()->getBounds(nullptr).contains(stagePoint)) return nullptr;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    const auto& child = *it;
+    if (!child->visible || child->isMask()) continue;
+    bool isContainer = dynamic_cast<Container*>(child.get()) != nullptr;
+    if (mouseChildren && isContainer) {
+      // A child container that is disabled and holds no enabled container lets the point through.
+      if (auto target = child->findTarget(stagePoint)) return target;
+    } else if (mouseEnabled && child->hitTestPoint(stagePoint)) {
+      // Shapes, pictures and texts are never targets: the container that holds them is.
+      return self();
+    }
+  }
+  return nullptr;
+}
+
+void Container::draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const {
+  for (const auto& child : children_) child->render(canvas, toDevice, worldAlpha);
+}
+
+}  // namespace rt

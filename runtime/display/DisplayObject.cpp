@@ -1,0 +1,97 @@
+#include "runtime/display/DisplayObject.hpp"
+
+#include "runtime/display/Container.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/render/Canvas.hpp"
+
+namespace rt {
+
+DisplayObject::~DisplayObject() {
+  if (mask_) --mask_->maskUsers_;
+}
+
+Stage* DisplayObject::stage() const {
+  const DisplayObject* node = this;
+  while (node->parent_) node = node->parent_;
+  return dynamic_cast<Stage*>(const_cast<DisplayObject*>(node));
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
+  if (mask_) --mask_->maskUsers_;
+  mask_ = std::move(mask);
+  if (mask_) ++mask_->maskUsers_;
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+  Matrix m = localMatrix();
+  for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+  return m;
+}
+
+Rect DisplayObject::getBounds(const DisplayObject* space) const {
+  Rect local = contentBounds();
+  if (local.empty()) return {};
+  Matrix toRoot = concatenatedMatrix();
+  if (!space) return toRoot.mapRect(local);
+  return (space->concatenatedMatrix().inverted() * toRoot).mapRect(local);
+}
+
+double DisplayObject::width() const { return getBounds(parent_ ? static_cast<const DisplayObject*>(parent_) : this).width; }
+double DisplayObject::height() const {
+  return getBounds(parent_ ? static_cast<const DisplayObject*>(parent_) : this).height;
+}
+
+bool DisplayObject::hitTestPoint(Point stagePoint) const {
+  if (!visible) return false;
+  Matrix m = concatenatedMatrix();
+  if (!m.invertible()) return false;
+  if (mask_ && !mask_->getBounds(nullptr).contains(stagePoint)) return false;
+  return hitsLocal(m.inverted().apply(stagePoint));
+}
+
+bool DisplayObject::hitsLocal(Point local) const { return contentBounds().contains(local); }
+
+std::shared_ptr<DisplayObject> DisplayObject::findTarget(Point stagePoint) {
+  // A leaf is never a target itself: its nearest enabled container is (see Container::findTarget).
+  (void)stagePoint;
+  return nullptr;
+}
+
+void DisplayObject::render(Canvas& canvas, const Matrix& parentToDevice, double parentAlpha) const {
+  if (!visible || isMask()) return;
+  double a = parentAlpha * alpha;
+  if (a <= 0) return;
+  Matrix toDevice = parentToDevice * localMatrix();
+  if (mask_) {
+    Rect clip = canvas.stageToDevice().mapRect(mask_->getBounds(nullptr));
+    canvas.pushClip(clip);
+    draw(canvas, toDevice, a);
+    canvas.popClip();
+  } else {
+    draw(canvas, toDevice, a);
+  }
+}
+
+void DisplayObject::draw(Canvas&, const Matrix&, double) const {}
+
+void DisplayObject::startDrag(bool lockCenter, std::optional<Rect> bounds) {
+  if (Stage* s = stage()) s->beginDrag(*this, lockCenter, bounds);
+}
+
+void DisplayObject::stopDrag() {
+  if (Stage* s = stage()) s->endDrag(this);
+}
+
+double* DisplayObject::numericProperty(std::string_view propertyName) {
+  if (propertyName == "x") return &x;
+  if (propertyName == "y") return &y;
+  if (propertyName == "scaleX") return &scaleX;
+  if (propertyName == "scaleY") return &scaleY;
+  if (propertyName == "rotation") return &rotation;
+  if (propertyName == "alpha") return &alpha;
+  return nullptr;
+}
+
+EventDispatcher* DisplayObject::eventParent() const { return parent_; }
+
+}  // namespace rt

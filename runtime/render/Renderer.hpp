@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "runtime/display/BitmapData.hpp"
+#include "runtime/render/Letterbox.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace rt {
+
+class DisplayObject;
+class Stage;
+
+/// Thrown when no window (or no renderer for it) can be made.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Draws the display tree through SDL's renderer: into a window (accelerated where there is a GPU, else
+/// software), or, headless, into a software surface of the stage's size so that pictures are the same on
+/// every machine.
+class Renderer {
+ public:
+  struct WindowSettings {
+    int width = 1280, height = 768;
+    bool fullscreen = false;
+    bool forceSoftware = false;
+    std::string title = "DURAR";
+  };
+
+  /// Opens a window; throws WindowError when that is impossible (no display, say).
+  static std::unique_ptr<Renderer> createWindow(const WindowSettings& settings, int stageWidth, int stageHeight);
+  static std::unique_ptr<Renderer> createHeadless(int stageWidth, int stageHeight);
+
+  virtual ~Renderer() = default;
+
+  /// Clears to the stage's background (bars included) and draws the whole stage.
+  virtual void renderStage(const Stage& stage) = 0;
+  /// Shows the frame (window) or does nothing (headless).
+  virtual void present() = 0;
+  /// The last drawn frame at stage size, as the player sees it.
+  virtual std::shared_ptr<BitmapData> snapshot() = 0;
+  /// Draws `object` and its subtree (in its own space, scaled by `scale`) into a new picture the size of its
+  /// bounds, with the top-left of its bounds at the picture's origin.
+  virtual std::shared_ptr<BitmapData> drawToBitmap(const DisplayObject& object, double scale = 1) = 0;
+
+  /// Maps window pixels to stage coordinates; refreshed when the window changes size.
+  virtual Letterbox letterbox() const = 0;
+  virtual void windowResized(int width, int height) = 0;
+  /// Device pixels per stage unit (text is rasterised at this scale to stay crisp).
+  virtual double pixelScale() const { return letterbox().scale; }
+
+  virtual SDL_Window* window() const { return nullptr; }
+  virtual SDL_Renderer* sdlRenderer() const = 0;
+  /// "software", "opengl", ... as SDL names the backend.
+  virtual std::string backendName() const = 0;
+};
+
+/// Writes a picture as PNG; false (and a log line) when the file cannot be written.
+bool savePng(const BitmapData& picture, const std::string& path);
+
+}  // namespace rt
