@@ -74,6 +74,20 @@ Connection App::onFrame(std::function<void()> fn) {
   return Connection(slot);
 }
 
+Connection App::addDumpSection(std::string section, std::function<nlohmann::json()> fn) {
+  auto slot = std::make_shared<detail::Slot<nlohmann::json()>>(std::move(fn));
+  std::erase_if(dumpSections_, [](const DumpSection& s) { return !s.fn->active(); });
+  dumpSections_.push_back({std::move(section), slot});
+  return Connection(slot);
+}
+
+nlohmann::json App::dumpSections() const {
+  nlohmann::json out = nlohmann::json::object();
+  for (const DumpSection& s : dumpSections_)
+    if (s.fn->active()) out[s.name] = (*s.fn)();
+  return out;
+}
+
 void App::step(double elapsedMs) {
   clock_.step(elapsedMs);
   const auto hooks = frameHooks_;

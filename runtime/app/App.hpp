@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/anim/Clock.hpp"
 #include "runtime/app/Options.hpp"
 #include "runtime/display/Stage.hpp"
@@ -72,6 +74,12 @@ class App : public EventDispatcher {
 
   /// The device's reported screen height in pixels (--screen-height, else the window's height).
   int screenHeight() const;
+  /// Adds a named section to the headless driver's dump ("store", "sound", "analytics", ...); it is part of
+  /// every dump for as long as the handle lives.
+  Connection addDumpSection(std::string section, std::function<nlohmann::json()> fn);
+  /// Every registered section by name.
+  nlohmann::json dumpSections() const;
+
   /// Folder of the built assets (pictures, sounds, the art library) and of the player's data.
   const std::string& assetDir() const { return assetDir_; }
   const std::string& dataDir() const { return dataDir_; }
@@ -86,6 +94,11 @@ class App : public EventDispatcher {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<InputRouter> input_;
   std::vector<std::shared_ptr<detail::Slot<void()>>> frameHooks_;
+  struct DumpSection {
+    std::string name;
+    std::shared_ptr<detail::Slot<nlohmann::json()>> fn;
+  };
+  std::vector<DumpSection> dumpSections_;
   std::mt19937_64 random_;
   bool active_ = true;
   bool keepAwake_ = false;

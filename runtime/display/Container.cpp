@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/display/Stage.hpp"
 
 namespace rt {
@@ -175,6 +177,18 @@ std::shared_ptr<DisplayObject> Container::findTarget(Point stagePoint) {
     }
   }
   return nullptr;
+}
+
+void Container::describe(nlohmann::json& out) const {
+  DisplayObject::describe(out);
+  out["mouseChildren"] = mouseChildren;
+  nlohmann::json kids = nlohmann::json::array();
+  for (const auto& c : children_) {
+    nlohmann::json k;
+    c->describe(k);
+    kids.push_back(std::move(k));
+  }
+  out["children"] = std::move(kids);
 }
 
 void Container::draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const {

@@ -46,6 +46,8 @@ class Container : public DisplayObject {
   bool hitTestPoint(Point stagePoint) const override;
   std::shared_ptr<DisplayObject> findTarget(Point stagePoint) override;
   std::string className() const override { return "Container"; }
+  /// Adds "mouseChildren" and "children" (each described in turn).
+  void describe(nlohmann::json& out) const override;
 
  protected:
   void draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const override;

@@ -1,5 +1,7 @@
 #include "runtime/display/DisplayObject.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/display/Container.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/render/Canvas.hpp"
@@ -82,14 +84,47 @@ void DisplayObject::stopDrag() {
   if (Stage* s = stage()) s->endDrag(this);
 }
 
-double* DisplayObject::numericProperty(std::string_view propertyName) {
-  if (propertyName == "x") return &x;
-  if (propertyName == "y") return &y;
-  if (propertyName == "scaleX") return &scaleX;
-  if (propertyName == "scaleY") return &scaleY;
-  if (propertyName == "rotation") return &rotation;
-  if (propertyName == "alpha") return &alpha;
-  return nullptr;
+namespace {
+
+template <typename Self>
+auto* transformField(Self& self, std::string_view property) {
+  if (property == "x") return &self.x;
+  if (property == "y") return &self.y;
+  if (property == "scaleX") return &self.scaleX;
+  if (property == "scaleY") return &self.scaleY;
+  if (property == "rotation") return &self.rotation;
+  if (property == "alpha") return &self.alpha;
+  return static_cast<decltype(&self.x)>(nullptr);
+}
+
+}  // namespace
+
+std::optional<double> DisplayObject::getProperty(std::string_view property) const {
+  if (const double* field = transformField(*this, property)) return *field;
+  return std::nullopt;
+}
+
+bool DisplayObject::setProperty(std::string_view property, double value) {
+  double* field = transformField(*this, property);
+  if (!field) return false;
+  *field = value;
+  return true;
+}
+
+void DisplayObject::describe(nlohmann::json& out) const {
+  out["class"] = className();
+  out["symbol"] = symbolName;
+  out["name"] = name;
+  out["x"] = x;
+  out["y"] = y;
+  out["scaleX"] = scaleX;
+  out["scaleY"] = scaleY;
+  out["rotation"] = rotation;
+  out["alpha"] = alpha;
+  out["visible"] = visible;
+  out["mouseEnabled"] = mouseEnabled;
+  Rect b = getBounds(nullptr);
+  out["bounds"] = {{"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}};
 }
 
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }

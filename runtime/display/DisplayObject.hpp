@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "runtime/anim/Tweenable.hpp"
 #include "runtime/display/Geometry.hpp"
 #include "runtime/events/EventDispatcher.hpp"
 
@@ -16,7 +19,7 @@ class Stage;
 /// A node of the display tree. Always owned by a std::shared_ptr; a parent owns its children.
 ///
 /// The transform fields are plain data: set them directly (`obj->x = 10`). Rotation is in degrees.
-class DisplayObject : public EventDispatcher {
+class DisplayObject : public EventDispatcher, public Tweenable {
  public:
   DisplayObject() = default;
   ~DisplayObject() override;
@@ -67,11 +70,18 @@ class DisplayObject : public EventDispatcher {
   void startDrag(bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);
   void stopDrag();
 
-  /// A numeric property by name, for tweens and scripts; null when there is none of that name.
-  virtual double* numericProperty(std::string_view propertyName);
+  /// x, y, scaleX, scaleY, rotation and alpha by name; subclasses add their own.
+  std::optional<double> getProperty(std::string_view property) const override;
+  bool setProperty(std::string_view property, double value) override;
 
   /// Class name for dumps ("Container", "Clip", ...).
   virtual std::string className() const { return "DisplayObject"; }
+  /// The art-library symbol this object was made from; empty for objects made in code.
+  std::string symbolName;
+  /// Writes this object's fields for a dump: "class", "symbol", "name", "x", "y", "scaleX", "scaleY",
+  /// "rotation", "alpha", "visible", "mouseEnabled", "bounds" (global); subclasses add theirs
+  /// ("children", "currentFrame", "currentLabel", "totalFrames", "text").
+  virtual void describe(nlohmann::json& out) const;
 
  protected:
   /// Draws this object's own content (not its children); `toDevice` maps its space to device pixels.

@@ -35,8 +35,8 @@ class Slot<R(Args...)> final : public SlotBase {
 
   /// Calls the callable if the slot is still connected. A callable that disconnects itself
   /// while running is released only after it returns.
-  void operator()(Args... args) {
-    if (!active_ || !fn_) return;
+  R operator()(Args... args) {
+    if (!active_ || !fn_) return R();
     ++running_;
     struct Done {
       Slot* s;
@@ -44,7 +44,7 @@ class Slot<R(Args...)> final : public SlotBase {
         if (--s->running_ == 0 && !s->active_) s->release();
       }
     } done{this};
-    fn_(std::forward<Args>(args)...);
+    return fn_(std::forward<Args>(args)...);
   }
 
  private:
