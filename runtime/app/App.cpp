@@ -55,6 +55,9 @@ App::App(Mode mode, Options options)
 App::~App() {
   // The tree goes before the renderer so that no picture outlives the textures' owner.
   stage_->removeChildren();
+  frameHooks_.clear();
+  services_.clear();
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
   input_.reset();
   renderer_.reset();
   if (g_current == this) g_current = nullptr;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +82,25 @@ class App : public EventDispatcher {
   /// Every registered section by name.
   nlohmann::json dumpSections() const;
 
+  /// The app's one instance of a service (tween engine, mixer, fonts, art library, ...), made on first use
+  /// as T(App&) and destroyed with the app: after the stage's tree, in reverse order of creation, before
+  /// the renderer.
+  template <typename T>
+  T& service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return *static_cast<T*>(it->second.get());
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    services_.emplace(std::type_index(typeid(T)), made);
+    serviceOrder_.push_back(std::move(made));
+    return ref;
+  }
+  /// Whether the service has been made.
+  template <typename T>
+  bool hasService() const {
+    return services_.count(std::type_index(typeid(T))) > 0;
+  }
+
   /// Folder of the built assets (pictures, sounds, the art library) and of the player's data.
   const std::string& assetDir() const { return assetDir_; }
   const std::string& dataDir() const { return dataDir_; }
@@ -99,6 +120,8 @@ class App : public EventDispatcher {
     std::shared_ptr<detail::Slot<nlohmann::json()>> fn;
   };
   std::vector<DumpSection> dumpSections_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;
   std::mt19937_64 random_;
   bool active_ = true;
   bool keepAwake_ = false;
