@@ -91,7 +91,21 @@ nlohmann::json App::dumpSections() const {
   return out;
 }
 
+Connection App::setNetworkPoll(std::function<int()> poll) {
+  if (networkPoll_) networkPoll_->disconnect();
+  networkPoll_ = std::make_shared<detail::Slot<int()>>(std::move(poll));
+  return Connection(networkPoll_);
+}
+
+int App::pollNetwork() {
+  if (!networkPoll_ || !networkPoll_->active()) return 0;
+  // Hold the hook: a completion inside it may replace or drop it.
+  auto poll = networkPoll_;
+  return (*poll)();
+}
+
 void App::step(double elapsedMs) {
+  pollNetwork();
   clock_.step(elapsedMs);
   const auto hooks = frameHooks_;
   for (const auto& hook : hooks) (*hook)();

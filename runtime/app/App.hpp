@@ -45,12 +45,19 @@ class App : public EventDispatcher {
   /// Draws into the window, or into an off-screen surface when headless.
   Renderer& renderer() { return *renderer_; }
 
-  /// One frame: the clock moves by `elapsedMs`, due timers run, step hooks run (tweens, clips, sound),
-  /// then "enterFrame" goes out. Drawing is separate (render()).
+  /// One frame: the network is polled, the clock moves by `elapsedMs`, due timers run, step hooks run (tweens,
+  /// clips, sound), then "enterFrame" goes out. Drawing is separate (render()).
   void step(double elapsedMs = Clock::FRAME_MS);
   /// Hooks that run each frame after the clock's own, before "enterFrame" (the art library advances clips here).
   Connection onFrame(std::function<void()> fn);
   void render();
+
+  /// The network layer's hook: delivers finished transfers (their completions run inside it) and returns
+  /// how many requests are still in flight. Polled at the start of every frame and by the headless driver's
+  /// `idle`; one hook at a time, registered for as long as the handle lives.
+  Connection setNetworkPoll(std::function<int()> poll);
+  /// Runs the network hook once; the number of requests still in flight (0 with no hook).
+  int pollNetwork();
 
   /// Window mode: runs the loop at 60 frames per second until exit. Returns the exit status.
   int run();
@@ -120,6 +127,7 @@ class App : public EventDispatcher {
     std::shared_ptr<detail::Slot<nlohmann::json()>> fn;
   };
   std::vector<DumpSection> dumpSections_;
+  std::shared_ptr<detail::Slot<int()>> networkPoll_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   std::mt19937_64 random_;
