@@ -9,7 +9,9 @@ namespace rt {
 
 /// A picture in memory: 32-bit RGBA pixels with a pixel density (2 for pictures made at twice their size,
 /// so they stay sharp when zoomed). Shared by every Bitmap that shows it.
-class BitmapData {
+///
+/// Owned by std::shared_ptr as a rule: renderers track their cached textures through weak references.
+class BitmapData : public std::enable_shared_from_this<BitmapData> {
  public:
   /// Takes ownership of the surface, converted to 32-bit RGBA if it is not already.
   explicit BitmapData(SDL_Surface* surface, double density = 1);

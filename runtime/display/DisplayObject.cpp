@@ -63,14 +63,17 @@ void DisplayObject::render(Canvas& canvas, const Matrix& parentToDevice, double 
   if (!visible || isMask()) return;
   double a = parentAlpha * alpha;
   if (a <= 0) return;
-  Matrix toDevice = parentToDevice * localMatrix();
+  renderContent(canvas, parentToDevice * localMatrix(), a);
+}
+
+void DisplayObject::renderContent(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const {
   if (mask_) {
     Rect clip = canvas.stageToDevice().mapRect(mask_->getBounds(nullptr));
     canvas.pushClip(clip);
-    draw(canvas, toDevice, a);
+    draw(canvas, toDevice, worldAlpha);
     canvas.popClip();
   } else {
-    draw(canvas, toDevice, a);
+    draw(canvas, toDevice, worldAlpha);
   }
 }
 

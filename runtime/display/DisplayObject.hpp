@@ -65,6 +65,9 @@ class DisplayObject : public EventDispatcher, public Tweenable {
 
   /// Draws this object and its subtree. `parentToDevice` maps the parent's space to device pixels.
   void render(Canvas& canvas, const Matrix& parentToDevice, double parentAlpha) const;
+  /// Draws this object's content and subtree through its mask, ignoring its own transform, alpha and
+  /// visibility (for drawToBitmap). `toDevice` maps this object's space to device pixels.
+  void renderContent(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const;
 
   /// Follows the pointer until stopDrag, kept inside `bounds` (in the parent's space) when given.
   void startDrag(bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);

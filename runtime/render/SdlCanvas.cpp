@@ -1,0 +1,260 @@
+#include "runtime/render/SdlCanvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "runtime/app/Log.hpp"
+#include "runtime/display/BitmapData.hpp"
+#include "runtime/display/Stage.hpp"
+
+namespace rt {
+
+namespace {
+
+Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0)); }
+
+SDL_FPoint devicePoint(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+// Drawing with SDL's blend onto transparent pixels leaves colour multiplied by alpha; pictures keep it plain.
+void unpremultiply(SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<long>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 p = row[x], a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+    }
+  }
+}
+
+constexpr int kMaxPictureSide = 16384;
+
+void reportGeometryError() { logOnce("render:geometry", std::string("cannot draw triangles: ") + SDL_GetError()); }
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (!renderer_) throw std::logic_error("SdlCanvas: the SDL_Renderer is null; create the renderer first");
+}
+
+SdlCanvas::~SdlCanvas() { dropTextures(); }
+
+void SdlCanvas::dropTextures() {
+  for (auto& [picture, entry] : textures_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  textures_.clear();
+  lastPicture_ = nullptr;
+  lastEntry_ = nullptr;
+}
+
+SDL_Rect SdlCanvas::outwardRect(const Rect& r) {
+  constexpr double kSlack = 1e-6;  // rounding noise of the transforms must not grow a clip by a pixel
+  constexpr double kLimit = 1 << 28;
+  if (!std::isfinite(r.x) || !std::isfinite(r.y) || !(r.width > 0) || !(r.height > 0)) return {0, 0, 0, 0};
+  double l = std::clamp(std::floor(r.x + kSlack), -kLimit, kLimit);
+  double t = std::clamp(std::floor(r.y + kSlack), -kLimit, kLimit);
+  double rr = std::clamp(std::ceil(r.right() - kSlack), -kLimit, kLimit);
+  double b = std::clamp(std::ceil(r.bottom() - kSlack), -kLimit, kLimit);
+  if (rr <= l || b <= t) return {static_cast<int>(l), static_cast<int>(t), 0, 0};
+  return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l), static_cast<int>(b - t)};
+}
+
+void SdlCanvas::beginFrame(const Matrix& stageToDevice, const SDL_Rect& bounds) {
+  stageToDevice_ = stageToDevice;
+  clips_.assign(1, bounds);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  applyClip();
+}
+
+void SdlCanvas::endFrame() {
+  if (clips_.size() > 1) logOnce("render:clip", "a clip was pushed during a frame and never popped");
+  clips_.clear();
+  clippedAway_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  prune();
+}
+
+void SdlCanvas::drawStage(const Stage& stage, const Letterbox& box) {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_Rect output{0, 0, outW, outH};
+  SDL_Rect area = outwardRect({box.offsetX, box.offsetY, stage.stageWidth() * box.scale, stage.stageHeight() * box.scale});
+  SDL_Rect bounds{0, 0, 0, 0};
+  SDL_IntersectRect(&area, &output, &bounds);
+  Matrix toDevice = box.stageToWindow();
+  beginFrame(toDevice, bounds);
+  stage.render(*this, toDevice, 1.0);
+  endFrame();
+}
+
+std::shared_ptr<BitmapData> SdlCanvas::drawToBitmap(const DisplayObject& object, double scale) {
+  Rect box = object.contentBounds();
+  if (!std::isfinite(scale) || scale <= 0) {
+    logOnce("render:drawToBitmap:scale", "drawToBitmap: the scale must be above 0; drawing at 1");
+    scale = 1;
+  }
+  if (box.empty()) return std::make_shared<BitmapData>(1, 1, scale);
+  double w = std::ceil(box.width * scale - 1e-6), h = std::ceil(box.height * scale - 1e-6);
+  if (!(w <= kMaxPictureSide && h <= kMaxPictureSide)) {
+    logLine("drawToBitmap: a picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large");
+    return std::make_shared<BitmapData>(1, 1, scale);
+  }
+  auto picture = std::make_shared<BitmapData>(std::max(1, static_cast<int>(w)), std::max(1, static_cast<int>(h)), scale);
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(picture->surface());
+  if (!soft) {
+    logLine(std::string("drawToBitmap: cannot make a software renderer: ") + SDL_GetError());
+    return picture;
+  }
+  {
+    SdlCanvas canvas(soft);
+    Matrix toPicture = Matrix::scaling(scale, scale) * Matrix::translation(-box.x, -box.y);
+    // Masks inside are placed in the space of the tree's root; bring that space into the picture too.
+    Matrix objectToRoot = object.concatenatedMatrix();
+    Matrix rootToPicture = objectToRoot.invertible() ? toPicture * objectToRoot.inverted() : toPicture;
+    canvas.beginFrame(rootToPicture, {0, 0, picture->pixelWidth(), picture->pixelHeight()});
+    object.renderContent(canvas, toPicture, 1.0);
+    canvas.endFrame();
+    SDL_RenderFlush(soft);
+  }
+  SDL_DestroyRenderer(soft);
+  unpremultiply(picture->surface());
+  return picture;
+}
+
+void SdlCanvas::pushClip(const Rect& deviceRect) {
+  if (clips_.empty()) throw std::logic_error("SdlCanvas::pushClip: call beginFrame before drawing");
+  SDL_Rect wanted = outwardRect(deviceRect), result{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&wanted, &clips_.back(), &result)) result = {0, 0, 0, 0};
+  clips_.push_back(result);
+  applyClip();
+}
+
+void SdlCanvas::popClip() {
+  if (clips_.size() < 2) throw std::logic_error("SdlCanvas::popClip: no clip to pop; pair each popClip with a pushClip");
+  clips_.pop_back();
+  applyClip();
+}
+
+void SdlCanvas::applyClip() {
+  const SDL_Rect& top = clips_.back();
+  // SDL is not asked to clip to nothing (backends differ there): such draws are skipped here instead.
+  clippedAway_ = top.w <= 0 || top.h <= 0;
+  if (!clippedAway_) SDL_RenderSetClipRect(renderer_, &top);
+}
+
+void SdlCanvas::fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color) {
+  if (clippedAway_ || vertices.empty() || indices.size() < 3) return;
+  Uint8 a = alphaByte(color.alpha);
+  if (a == 0) return;
+  SDL_Color c{color.r(), color.g(), color.b(), a};
+  vertices_.resize(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) vertices_[i] = {devicePoint(vertices[i]), c, {0, 0}};
+  int count = static_cast<int>(indices.size() - indices.size() % 3);
+  if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices.data(),
+                         count) != 0)
+    reportGeometryError();
+}
+
+void SdlCanvas::drawBitmap(const BitmapData& picture, const Matrix& toDevice, double alpha, bool smoothing) {
+  if (clippedAway_) return;
+  Uint8 a = alphaByte(alpha);
+  if (a == 0) return;
+  SDL_Texture* texture = textureFor(picture, smoothing);
+  if (!texture) return;
+  double w = picture.width(), h = picture.height();
+  SDL_Color c{255, 255, 255, a};
+  SDL_Vertex quad[4] = {{devicePoint(toDevice.apply({0, 0})), c, {0, 0}},
+                        {devicePoint(toDevice.apply({w, 0})), c, {1, 0}},
+                        {devicePoint(toDevice.apply({w, h})), c, {1, 1}},
+                        {devicePoint(toDevice.apply({0, h})), c, {0, 1}}};
+  static constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (SDL_RenderGeometry(renderer_, texture, quad, 4, kQuadIndices, 6) != 0) reportGeometryError();
+}
+
+SDL_Texture* SdlCanvas::textureFor(const BitmapData& picture, bool smoothing) {
+  Entry* entry = lastEntry_;
+  if (&picture != lastPicture_) {
+    entry = &textures_[&picture];
+    lastPicture_ = &picture;
+    lastEntry_ = entry;
+  }
+  // A gone picture's address may come back as a new picture: an expired owner means it is not the same one.
+  bool samePicture = entry->tracked ? !entry->owner.expired() : picture.weak_from_this().expired();
+  if (!samePicture || entry->version != picture.version()) {
+    if (!samePicture || entry->version == 0) {
+      entry->owner = picture.weak_from_this();
+      entry->tracked = !entry->owner.expired();
+    }
+    if (!upload(*entry, picture)) return nullptr;
+  }
+  if (!entry->texture) return nullptr;
+  SDL_ScaleMode mode = smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  if (entry->scaleMode != mode) {
+    // The mode is a property of the texture, not of a draw: earlier queued draws must go out first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(entry->texture, mode);
+    entry->scaleMode = mode;
+  }
+  return entry->texture;
+}
+
+bool SdlCanvas::upload(Entry& entry, const BitmapData& picture) {
+  entry.version = picture.version();
+  SDL_Surface* source = picture.surface();
+  SDL_Surface* converted = nullptr;
+  if (source->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    converted = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+      logOnce("render:convert", std::string("cannot convert a picture for drawing: ") + SDL_GetError());
+      return false;
+    }
+    source = converted;
+  }
+  if (!entry.texture || entry.width != source->w || entry.height != source->h) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entry.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
+    entry.width = source->w;
+    entry.height = source->h;
+    if (!entry.texture) {
+      logOnce("render:texture:" + std::to_string(source->w) + "x" + std::to_string(source->h),
+              "cannot make a texture of " + std::to_string(source->w) + "x" + std::to_string(source->h) +
+                  " pixels: " + SDL_GetError());
+      SDL_FreeSurface(converted);
+      return false;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, entry.scaleMode);
+  }
+  bool locked = SDL_MUSTLOCK(source) && SDL_LockSurface(source) == 0;
+  int status = SDL_UpdateTexture(entry.texture, nullptr, source->pixels, source->pitch);
+  if (locked) SDL_UnlockSurface(source);
+  SDL_FreeSurface(converted);
+  if (status != 0) {
+    logOnce("render:upload", std::string("cannot upload a picture: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlCanvas::prune() {
+  bool erased = false;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!it->second.tracked || it->second.owner.expired()) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+      erased = true;
+    } else {
+      ++it;
+    }
+  }
+  if (erased) {
+    lastPicture_ = nullptr;
+    lastEntry_ = nullptr;
+  }
+}
+
+}  // namespace rt

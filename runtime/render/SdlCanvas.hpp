@@ -1,0 +1,82 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/render/Canvas.hpp"
+#include "runtime/render/Letterbox.hpp"
+
+namespace rt {
+
+class DisplayObject;
+class Stage;
+
+/// A Canvas over one SDL_Renderer. Figures and pictures both go through SDL_RenderGeometry; pictures are
+/// uploaded once into textures that are kept per BitmapData until its pixels change or it is destroyed.
+///
+/// Drawing happens between beginFrame and endFrame. The canvas must go before its SDL_Renderer does.
+class SdlCanvas : public Canvas {
+ public:
+  explicit SdlCanvas(SDL_Renderer* renderer);
+  ~SdlCanvas() override;
+  SdlCanvas(const SdlCanvas&) = delete;
+  SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+  /// Starts a frame: nothing is drawn outside `bounds` (device pixels), and masks map through `stageToDevice`.
+  void beginFrame(const Matrix& stageToDevice, const SDL_Rect& bounds);
+  /// Ends a frame: lifts the clip and drops the textures of pictures that are gone.
+  void endFrame();
+  /// One whole frame of `stage` placed by `box`, drawn over what is there and clipped to the stage's area.
+  void drawStage(const Stage& stage, const Letterbox& box);
+
+  /// Draws `object`'s subtree in its own space, scaled by `scale`, into a new picture the size of its bounds
+  /// (density `scale`), through a software renderer of its own.
+  static std::shared_ptr<BitmapData> drawToBitmap(const DisplayObject& object, double scale);
+
+  void fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color) override;
+  void drawBitmap(const BitmapData& picture, const Matrix& toDevice, double alpha, bool smoothing) override;
+  void pushClip(const Rect& deviceRect) override;
+  void popClip() override;
+  Matrix stageToDevice() const override { return stageToDevice_; }
+
+  /// The device rectangle drawing is clipped to now; empty when everything is clipped away.
+  SDL_Rect currentClip() const { return clips_.empty() ? SDL_Rect{0, 0, 0, 0} : clips_.back(); }
+  /// Number of textures held (for tests of the cache).
+  std::size_t cachedTextures() const { return textures_.size(); }
+  /// Destroys every cached texture.
+  void dropTextures();
+
+  /// The smallest whole-pixel rectangle holding `r` (edges within a millionth of a pixel count as on it).
+  static SDL_Rect outwardRect(const Rect& r);
+
+ private:
+  struct Entry {
+    std::weak_ptr<const BitmapData> owner;  // empty for a picture not held by a shared_ptr: dropped each frame
+    SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    bool tracked = false;
+  };
+
+  SDL_Texture* textureFor(const BitmapData& picture, bool smoothing);
+  bool upload(Entry& entry, const BitmapData& picture);
+  void applyClip();
+  void prune();
+
+  SDL_Renderer* renderer_;
+  Matrix stageToDevice_;
+  std::vector<SDL_Rect> clips_;  // the frame's bounds at the bottom; each entry already intersected
+  bool clippedAway_ = false;
+  std::unordered_map<const BitmapData*, Entry> textures_;
+  // The last picture looked up: sprites of one picture drawn in a row skip the hash lookup.
+  const BitmapData* lastPicture_ = nullptr;
+  Entry* lastEntry_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;  // reused from call to call
+};
+
+}  // namespace rt

@@ -1,0 +1,115 @@
+#include "runtime/render/WindowRenderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "runtime/app/Log.hpp"
+#include "runtime/display/Stage.hpp"
+
+namespace rt {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  throw WindowError("no window could be opened (" + what + ": " + SDL_GetError() +
+                    "); run with --headless to play without a display");
+}
+
+}  // namespace
+
+WindowRenderer::WindowRenderer(const WindowSettings& settings, int stageWidth, int stageHeight)
+    : stageWidth_(stageWidth), stageHeight_(stageHeight) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("SDL video");
+    ownsVideo_ = true;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, settings.width), std::max(1, settings.height), flags);
+  if (!window_) {
+    std::string why = std::string("window: ") + SDL_GetError();
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("%s", why.c_str());
+    fail("SDL");
+  }
+  if (!settings.forceSoftware) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) logLine(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::string why = std::string("renderer: ") + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("%s", why.c_str());
+    fail("SDL");
+  }
+  SDL_RendererInfo info;
+  backend_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+  canvas_ = std::make_unique<SdlCanvas>(renderer_);
+  refreshSize();
+}
+
+WindowRenderer::~WindowRenderer() {
+  canvas_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowRenderer::refreshSize() {
+  int outW = 0, outH = 0, winW = 0, winH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetWindowSize(window_, &winW, &winH);
+  deviceBox_ = Letterbox::fit(stageWidth_, stageHeight_, outW, outH);
+  windowBox_ = Letterbox::fit(stageWidth_, stageHeight_, winW, winH);
+}
+
+void WindowRenderer::windowResized(int, int) {
+  // The event's size is in window units; the output size in pixels is what drawing needs, so ask for both.
+  refreshSize();
+}
+
+void WindowRenderer::renderStage(const Stage& stage) {
+  refreshSize();
+  lastStage_ = stage.weak_from_this();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, stage.background.r(), stage.background.g(), stage.background.b(), 255);
+  SDL_RenderClear(renderer_);
+  canvas_->drawStage(stage, deviceBox_);
+}
+
+void WindowRenderer::present() { SDL_RenderPresent(renderer_); }
+
+std::shared_ptr<BitmapData> WindowRenderer::snapshot() {
+  auto picture = std::make_shared<BitmapData>(stageWidth_, stageHeight_);
+  // After a present the back buffer holds nothing certain: draw the frame again first.
+  if (auto stage = lastStage_.lock()) renderStage(static_cast<const Stage&>(*stage));
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_Rect output{0, 0, outW, outH}, area{0, 0, 0, 0};
+  SDL_Rect stageArea = SdlCanvas::outwardRect(
+      {deviceBox_.offsetX, deviceBox_.offsetY, stageWidth_ * deviceBox_.scale, stageHeight_ * deviceBox_.scale});
+  if (!SDL_IntersectRect(&stageArea, &output, &area)) return picture;
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!frame) return picture;
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) != 0) {
+    logOnce("render:readback", std::string("cannot read the frame back: ") + SDL_GetError());
+  } else if (area.w == stageWidth_ && area.h == stageHeight_) {
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(frame, nullptr, picture->surface(), nullptr);
+  } else {
+    SDL_SoftStretchLinear(frame, nullptr, picture->surface(), nullptr);
+  }
+  SDL_FreeSurface(frame);
+  picture->markChanged();
+  return picture;
+}
+
+std::shared_ptr<BitmapData> WindowRenderer::drawToBitmap(const DisplayObject& object, double scale) {
+  return SdlCanvas::drawToBitmap(object, scale);
+}
+
+}  // namespace rt

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+
+#include "runtime/render/Renderer.hpp"
+#include "runtime/render/SdlCanvas.hpp"
+
+namespace rt {
+
+class EventDispatcher;
+
+/// Draws into a resizable window (or full screen), letterboxing the stage into it: accelerated where SDL
+/// finds a GPU renderer, SDL's software renderer otherwise.
+class WindowRenderer : public Renderer {
+ public:
+  /// Throws WindowError when no window or renderer can be made.
+  WindowRenderer(const WindowSettings& settings, int stageWidth, int stageHeight);
+  ~WindowRenderer() override;
+
+  void renderStage(const Stage& stage) override;
+  void present() override;
+  /// Draws the last stage again and reads back its letterboxed area, scaled to the stage's size.
+  std::shared_ptr<BitmapData> snapshot() override;
+  std::shared_ptr<BitmapData> drawToBitmap(const DisplayObject& object, double scale = 1) override;
+
+  /// In window coordinates, those of mouse and touch events (device pixels differ on HiDPI screens).
+  Letterbox letterbox() const override { return windowBox_; }
+  void windowResized(int width, int height) override;
+  double pixelScale() const override { return deviceBox_.scale; }
+
+  SDL_Window* window() const override { return window_; }
+  SDL_Renderer* sdlRenderer() const override { return renderer_; }
+  std::string backendName() const override { return backend_; }
+  SdlCanvas& canvas() { return *canvas_; }
+
+ private:
+  void refreshSize();
+  int stageWidth_, stageHeight_;
+  bool ownsVideo_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlCanvas> canvas_;
+  std::string backend_;
+  Letterbox windowBox_, deviceBox_;
+  std::weak_ptr<const EventDispatcher> lastStage_;
+};
+
+}  // namespace rt
