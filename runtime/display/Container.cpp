@@ -12,10 +12,14 @@ namespace rt {
 
 namespace {
 
-void announce(const std::shared_ptr<DisplayObject>& root, const char* type, Stage* expectedStage) {
-  // Handlers may rearrange the tree: each object is told only while it is still where the news applies.
+void announce(const Container& parent, const std::shared_ptr<DisplayObject>& root, const char* type, Stage* stage) {
+  // Handlers may rearrange the tree: each object is told only while it is still below `root` and `root`
+  // is still in `parent` on that stage. An object moved meanwhile got its own news from the move.
+  const auto* rootContainer = dynamic_cast<const Container*>(root.get());
   forEachInTree(root, [&](const std::shared_ptr<DisplayObject>& node) {
-    if (node->stage() == expectedStage) node->dispatchEvent(Event(type));
+    if (root->parent() != &parent || parent.stage() != stage) return;
+    if (node != root && !(rootContainer && rootContainer->contains(*node))) return;
+    node->dispatchEvent(Event(type));
   });
 }
 
@@ -41,12 +45,18 @@ Container::~Container() {
   for (auto& child : children_) child->parent_ = nullptr;
 }
 
-int Container::checkedIndex(int index, int size, const char* what) const {
-  if (index < 0 || index > size) {
-    throw std::logic_error(std::string(what) + ": index " + std::to_string(index) + " is outside 0.." +
-                           std::to_string(size) + " of '" + name + "'");
-  }
-  return index;
+void Container::checkIndex(int index, int last, const char* what) const {
+  if (index >= 0 && index <= last) return;
+  std::string range = last < 0 ? "'" + name + "' has no children" : "the range is 0.." + std::to_string(last);
+  throw std::logic_error(std::string(what) + ": index " + std::to_string(index) + " is out of range (" + range +
+                         " in '" + name + "')");
+}
+
+void Container::detach(const DisplayObject& child) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+  if (it == children_.end()) return;
+  (*it)->parent_ = nullptr;
+  children_.erase(it);
 }
 
 DisplayObject& Container::addChild(std::shared_ptr<DisplayObject> child) {
@@ -65,12 +75,16 @@ DisplayObject& Container::addChildAt(std::shared_ptr<DisplayObject> child, int i
     setChildIndex(*child, index);
     return *child;
   }
+  // Checked before the child leaves its old parent, so that a refused call changes nothing.
+  checkIndex(index, numChildren(), "addChildAt");
   if (child->parent_) child->parent_->removeChild(*child);
-  checkedIndex(index, numChildren(), "addChildAt");
+  // A handler of that removal may have put the child somewhere again; this call has the last word.
+  if (child->parent_) child->parent_->detach(*child);
+  checkIndex(index, numChildren(), "addChildAt");
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
   child->dispatchEvent(Event(EventType::ADDED, true));
-  if (Stage* s = stage(); s && child->parent_ == this) announce(child, EventType::ADDED_TO_STAGE, s);
+  if (Stage* s = stage(); s && child->parent_ == this) announce(*this, child, EventType::ADDED_TO_STAGE, s);
   return *child;
 }
 
@@ -81,16 +95,19 @@ std::shared_ptr<DisplayObject> Container::removeChild(DisplayObject& child) {
 }
 
 std::shared_ptr<DisplayObject> Container::removeChildAt(int index) {
-  if (index < 0 || index >= numChildren()) checkedIndex(-1, numChildren(), "removeChildAt");
+  checkIndex(index, numChildren() - 1, "removeChildAt");
   std::shared_ptr<DisplayObject> child = children_[index];
+  // Its removal is being announced already and a handler asks again: the outer call finishes the job.
+  if (std::find(removing_.begin(), removing_.end(), child.get()) != removing_.end()) return child;
+  removing_.push_back(child.get());
+  struct Done {
+    std::vector<const DisplayObject*>& list;
+    ~Done() { list.pop_back(); }
+  } done{removing_};
   child->dispatchEvent(Event(EventType::REMOVED, true));
-  if (Stage* s = stage()) announce(child, EventType::REMOVED_FROM_STAGE, s);
+  if (Stage* s = stage(); s && child->parent_ == this) announce(*this, child, EventType::REMOVED_FROM_STAGE, s);
   // A handler may already have moved or removed it.
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it != children_.end()) {
-    children_.erase(it);
-    child->parent_ = nullptr;
-  }
+  if (child->parent_ == this) detach(*child);
   return child;
 }
 
@@ -99,7 +116,7 @@ void Container::removeChildren() {
 }
 
 const std::shared_ptr<DisplayObject>& Container::getChildAt(int index) const {
-  if (index < 0 || index >= numChildren()) checkedIndex(-1, numChildren(), "getChildAt");
+  checkIndex(index, numChildren() - 1, "getChildAt");
   return children_[index];
 }
 
@@ -118,7 +135,7 @@ int Container::getChildIndex(const DisplayObject& child) const {
 void Container::setChildIndex(DisplayObject& child, int index) {
   int from = getChildIndex(child);
   if (from < 0) throw std::logic_error("setChildIndex: '" + child.name + "' is not a child of '" + name + "'");
-  if (index < 0 || index >= numChildren()) checkedIndex(-1, numChildren() - 1, "setChildIndex");
+  checkIndex(index, numChildren() - 1, "setChildIndex");
   auto keep = children_[from];
   children_.erase(children_.begin() + from);
   children_.insert(children_.begin() + index, std::move(keep));

@@ -53,8 +53,13 @@ class Container : public DisplayObject {
   void draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const override;
 
  private:
-  int checkedIndex(int index, int size, const char* what) const;
+  /// Throws std::logic_error naming the index and the valid range 0..last.
+  void checkIndex(int index, int last, const char* what) const;
+  /// Takes a child off the list without news.
+  void detach(const DisplayObject& child);
   std::vector<std::shared_ptr<DisplayObject>> children_;
+  /// Children whose removal is being announced now (removal handlers may re-enter removeChild).
+  std::vector<const DisplayObject*> removing_;
 };
 
 /// Calls fn on `root` and every descendant, parents before children, over a snapshot of the tree.

@@ -49,11 +49,13 @@ void Stage::applyDrag() {
 }
 
 void Stage::broadcastEnterFrame() {
-  std::vector<std::shared_ptr<DisplayObject>> listeners;
+  std::vector<std::weak_ptr<DisplayObject>> listeners;
   forEachInTree(self(), [&](const std::shared_ptr<DisplayObject>& node) {
     if (node->hasEventListener(EventType::ENTER_FRAME)) listeners.push_back(node);
   });
-  for (const auto& node : listeners) node->dispatchEvent(Event(EventType::ENTER_FRAME));
+  // An earlier callback may take a screen off the stage (and drop it): it is not called again.
+  for (const auto& weak : listeners)
+    if (auto node = weak.lock(); node && node->stage() == this) node->dispatchEvent(Event(EventType::ENTER_FRAME));
 }
 
 }  // namespace rt

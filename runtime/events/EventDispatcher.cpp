@@ -24,34 +24,33 @@ void EventDispatcher::prune(std::vector<SlotPtr>& list) {
 
 bool EventDispatcher::dispatchEvent(Event& event) {
   // Hold every object of the path for the whole dispatch; an object not owned by a shared_ptr
-  // (a static dispatcher, say) is kept alive by its owner instead.
+  // (a static dispatcher, say) is kept alive by its owner instead. The listener lists are copied up front
+  // too, so that a listener added anywhere on the path during this dispatch waits for the next one.
   std::vector<std::shared_ptr<EventDispatcher>> keepAlive;
-  std::vector<EventDispatcher*> path;
+  std::vector<std::pair<EventDispatcher*, std::vector<SlotPtr>>> path;
   for (EventDispatcher* node = this; node; node = event.bubbles() ? node->eventParent() : nullptr) {
-    path.push_back(node);
+    auto it = node->listeners_.find(event.type());
+    path.emplace_back(node, it == node->listeners_.end() ? std::vector<SlotPtr>{} : it->second);
     if (auto strong = node->weak_from_this().lock()) keepAlive.push_back(std::move(strong));
   }
   event.target_ = this;
   event.stopped_ = event.stoppedNow_ = false;
-  for (EventDispatcher* node : path) {
+  for (auto& [node, snapshot] : path) {
     event.currentTarget_ = node;
-    node->invokeListeners(event);
+    node->invokeListeners(event, snapshot);
     if (event.stopped_) break;
   }
   event.currentTarget_ = nullptr;
   return !event.prevented_;
 }
 
-void EventDispatcher::invokeListeners(Event& event) {
-  auto it = listeners_.find(event.type());
-  if (it == listeners_.end()) return;
-  const std::vector<SlotPtr> snapshot = it->second;
+void EventDispatcher::invokeListeners(Event& event, const std::vector<SlotPtr>& snapshot) {
+  if (snapshot.empty()) return;
   for (const SlotPtr& slot : snapshot) {
-    (*slot)(event);
+    (*slot)(event);  // a slot disconnected meanwhile does nothing
     if (event.stoppedNow_) break;
   }
-  // Listeners may have been added meanwhile (rehashing the map): look the list up again.
-  if (auto again = listeners_.find(event.type()); again != listeners_.end()) prune(again->second);
+  if (auto it = listeners_.find(event.type()); it != listeners_.end()) prune(it->second);
 }
 
 }  // namespace rt

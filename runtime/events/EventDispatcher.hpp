@@ -40,7 +40,7 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
 
  private:
   using SlotPtr = std::shared_ptr<detail::Slot<void(Event&)>>;
-  void invokeListeners(Event& event);
+  void invokeListeners(Event& event, const std::vector<SlotPtr>& snapshot);
   void prune(std::vector<SlotPtr>& list);
 
   std::unordered_map<std::string, std::vector<SlotPtr>> listeners_;
