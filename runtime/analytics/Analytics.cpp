@@ -1,0 +1,84 @@
+#include "runtime/analytics/Analytics.hpp"
+
+#include "runtime/app/App.hpp"
+#include "runtime/app/Log.hpp"
+
+namespace rt {
+
+JsonLinesBackend::JsonLinesBackend(std::filesystem::path file, std::uintmax_t rotateBytes)
+    : file_(std::move(file)), rotateBytes_(rotateBytes) {
+  std::error_code ec;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+}
+
+void JsonLinesBackend::write(const nlohmann::json& record) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file_, ec);
+  if (!ec && size >= rotateBytes_) {
+    std::filesystem::path old = file_;
+    old += ".1";
+    std::filesystem::rename(file_, old, ec);
+  }
+  std::ofstream out(file_, std::ios::app);
+  if (!out) {
+    logOnce("analytics:" + file_.string(), "analytics: cannot write " + file_.string());
+    return;
+  }
+  out << record.dump() << '\n';
+}
+
+Analytics::Analytics(App& app)
+    : Analytics(std::make_unique<JsonLinesBackend>(std::filesystem::path(app.dataDir()) / "analytics.jsonl"),
+                [&app] { return app.clock().now(); }) {
+  dumpSection_ = app.addDumpSection("analytics", [this] { return history_; });
+}
+
+Analytics::Analytics(std::unique_ptr<AnalyticsBackend> backend, std::function<double()> clockMs)
+    : backend_(std::move(backend)), clockMs_(std::move(clockMs)) {}
+
+std::string Analytics::mask(const std::string& key) {
+  if (key.size() <= 4) return std::string(key.size(), '*');
+  return key.substr(0, 4) + std::string(key.size() - 4, '*');
+}
+
+void Analytics::record(nlohmann::json entry, const std::string& key) {
+  entry["time"] = clockMs_ ? clockMs_() : 0.0;
+  nlohmann::json shown = entry;
+  if (!key.empty()) {
+    // The key goes to the backend's session record only; everything else sees it masked.
+    entry["key"] = key;
+    shown["key"] = mask(key);
+  }
+  history_.push_back(std::move(shown));
+  if (backend_) backend_->write(entry);
+}
+
+void Analytics::startSession(const std::string& applicationKey) {
+  record({{"call", "startSession"}}, applicationKey);
+}
+
+void Analytics::endSession() { record({{"call", "endSession"}}); }
+
+void Analytics::logEvent(const std::string& name, const Params& params) {
+  nlohmann::json p = nlohmann::json::object();
+  for (const auto& [k, v] : params) std::visit([&, &key = k](const auto& value) { p[key] = value; }, v);
+  nlohmann::json entry{{"call", "logEvent"}, {"event", name}};
+  if (!params.empty()) entry["params"] = std::move(p);
+  record(std::move(entry));
+}
+
+void Analytics::startTimedEvent(const std::string& name) {
+  timedStarts_[name] = clockMs_ ? clockMs_() : 0.0;
+  record({{"call", "startTimedEvent"}, {"event", name}});
+}
+
+void Analytics::endTimedEvent(const std::string& name) {
+  nlohmann::json entry{{"call", "endTimedEvent"}, {"event", name}};
+  if (auto it = timedStarts_.find(name); it != timedStarts_.end()) {
+    entry["durationMs"] = (clockMs_ ? clockMs_() : 0.0) - it->second;
+    timedStarts_.erase(it);
+  }
+  record(std::move(entry));
+}
+
+}  // namespace rt
