@@ -1,0 +1,189 @@
+#include "runtime/net/Http.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "runtime/app/App.hpp"
+#include "runtime/app/Log.hpp"
+
+namespace rt {
+
+struct Http::Transfer {
+  CURL* easy = nullptr;
+  std::shared_ptr<detail::Slot<void(const HttpResponse&)>> slot;
+  HttpRequest request;
+  std::string body;
+  bool tooLarge = false;
+  std::size_t historyIndex = 0;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  static size_t onData(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    size_t n = size * count;
+    if (t->body.size() + n > t->request.maxBytes) {
+      t->tooLarge = true;
+      return 0;  // makes curl stop with a write error
+    }
+    t->body.append(data, n);
+    return n;
+  }
+};
+
+namespace {
+
+struct CurlGlobal {
+  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+}  // namespace
+
+Http::Http() {
+  static CurlGlobal global;
+  multi_ = curl_multi_init();
+}
+
+Http::Http(App& app) : Http() {
+  clockMs_ = [&app] { return app.clock().now(); };
+  pollHook_ = app.setNetworkPoll([this] { return poll(); });
+  dumpSection_ = app.addDumpSection("http", [this] { return history_; });
+}
+
+Http::~Http() {
+  for (auto& t : transfers_) {
+    curl_multi_remove_handle(multi_, t->easy);
+    curl_easy_cleanup(t->easy);
+  }
+  transfers_.clear();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+Connection Http::get(const std::string& url, std::size_t maxBytes, Callback done) {
+  HttpRequest r;
+  r.url = url;
+  r.maxBytes = maxBytes;
+  return request(std::move(r), std::move(done));
+}
+
+Connection Http::request(HttpRequest request, Callback done) {
+  auto t = std::make_unique<Transfer>();
+  t->slot = std::make_shared<detail::Slot<void(const HttpResponse&)>>(std::move(done));
+  t->request = std::move(request);
+  Connection handle(t->slot);
+  double now = clockMs_ ? clockMs_() : 0.0;
+  t->historyIndex = history_.size();
+  history_.push_back({{"method", t->request.method}, {"url", t->request.url}, {"started", now}});
+
+  CURL* e = curl_easy_init();
+  t->easy = e;
+  const HttpRequest& r = t->request;
+  curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, r.maxRedirects);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "DURAR");
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  if (r.method == "POST") {
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
+  }
+  if (CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), e); rc != CURLM_OK) {
+    HttpResponse failed;
+    failed.error = curl_multi_strerror(rc);
+    history_[t->historyIndex]["error"] = failed.error;
+    curl_easy_cleanup(e);
+    return handle;
+  }
+  transfers_.push_back(std::move(t));
+  return handle;
+}
+
+void Http::finish(Transfer& t, int curlCode) {
+  HttpResponse response;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  if (t.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+    response.error = "the answer is larger than " + std::to_string(t.request.maxBytes) + " bytes";
+  } else if (curlCode != CURLE_OK) {
+    response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+  } else if (response.status < 200 || response.status >= 300) {
+    response.error = "HTTP status " + std::to_string(response.status);
+  }
+  response.ok = response.error.empty();
+  if (response.ok) response.body = std::move(t.body);
+  auto& entry = history_[t.historyIndex];
+  entry["status"] = response.status;
+  entry["bytes"] = response.body.size();
+  entry["ended"] = clockMs_ ? clockMs_() : 0.0;
+  if (!response.ok) entry["error"] = response.error;
+  (*t.slot)(response);
+}
+
+int Http::poll() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  // Transfers whose owner let go are cancelled before they cost anything more.
+  std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
+    if (t->slot->active()) return false;
+    history_[t->historyIndex]["error"] = "cancelled";
+    curl_multi_remove_handle(multi, t->easy);
+    curl_easy_cleanup(t->easy);
+    return true;
+  });
+  if (transfers_.empty()) return 0;
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  // Collect first, deliver after: a completion may start new transfers on this same multi handle.
+  std::vector<std::pair<std::unique_ptr<Transfer>, int>> done;
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                           [&](const std::unique_ptr<Transfer>& t) { return t->easy == msg->easy_handle; });
+    if (it == transfers_.end()) continue;
+    int result = msg->data.result;
+    curl_multi_remove_handle(multi, (*it)->easy);
+    done.emplace_back(std::move(*it), result);
+    transfers_.erase(it);
+  }
+  for (auto& [t, result] : done) {
+    finish(*t, result);
+    curl_easy_cleanup(t->easy);
+  }
+  return inFlight();
+}
+
+std::string Http::urlEncode(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (unreserved || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string Http::formBody(const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    out += urlEncode(name) + "=" + urlEncode(value);
+  }
+  return out;
+}
+
+}  // namespace rt

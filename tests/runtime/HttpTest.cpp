@@ -1,0 +1,184 @@
+#include "runtime/net/Http.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "runtime/anim/Clock.hpp"
+#include "runtime/net/UrlOpener.hpp"
+#include "tests/support/LoopbackServer.hpp"
+#include "tests/support/TestApp.hpp"
+
+namespace {
+
+using rt::Http;
+using rt::HttpRequest;
+using rt::HttpResponse;
+
+HttpRequest requestFor(std::string url) {
+  HttpRequest r;
+  r.url = std::move(url);
+  return r;
+}
+
+/// Polls until nothing is in flight or a real-time bound passes; returns false on the bound.
+bool settle(Http& http, double boundMs = 10000) {
+  double until = rt::Clock::wallMs() + boundMs;
+  while (http.poll() > 0) {
+    if (rt::Clock::wallMs() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+class HttpLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = server.server;
+    s.Get("/list.xml", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<ads count=\"1\"/>", "text/xml");
+    });
+    s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(200 * 1024, 'x'), "text/plain");
+    });
+    s.Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
+      ++redirects;
+      res.set_redirect("/loop");
+    });
+    s.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      res.set_content("late", "text/plain");
+    });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    s.Post("/Connections/TaloAD.php", [this](const httplib::Request& req, httplib::Response& res) {
+      posted = req.body;
+      field = req.has_param("button_name") ? req.get_param_value("button_name") : "<none>";
+      fields = req.params.size();
+      res.set_content("ok", "text/plain");
+    });
+    server.start();
+  }
+
+  HttpResponse fetch(HttpRequest r) {
+    HttpResponse got;
+    bool called = false;
+    auto handle = http.request(std::move(r), [&](const HttpResponse& resp) {
+      got = resp;
+      called = true;
+    });
+    EXPECT_TRUE(settle(http)) << "the transfer did not end within its bound";
+    EXPECT_TRUE(called);
+    return got;
+  }
+
+  rt::test::LoopbackServer server;
+  Http http;
+  std::atomic<int> redirects{0};
+  std::string posted, field;
+  size_t fields = 0;
+};
+
+TEST_F(HttpLoopback, GetsADocument) {
+  HttpResponse r = fetch(requestFor(server.url("/list.xml")));
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "<ads count=\"1\"/>");
+  ASSERT_EQ(http.history().size(), 1u);
+  EXPECT_EQ(http.history()[0]["status"], 200);
+}
+
+TEST_F(HttpLoopback, FailuresComeBackAsErrorsNotBodies) {
+  struct Case {
+    const char* what;
+    std::string url;
+    long totalTimeoutMs = 15000;
+  };
+  Case cases[] = {
+      {"larger than its cap", server.url("/huge")},
+      {"an endless redirect", server.url("/loop")},
+      {"a status that is not 2xx", server.url("/missing")},
+      {"slower than the total timeout", server.url("/slow"), 300},
+      {"a redirect to another protocol", server.url("/to-file")},
+      {"a protocol other than http", "file:///etc/passwd"},
+      {"nobody listening", "http://127.0.0.1:1/none"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpRequest request = requestFor(c.url);
+    request.totalTimeoutMs = c.totalTimeoutMs;
+    HttpResponse r = fetch(request);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_FALSE(r.error.empty());
+  }
+  EXPECT_LE(redirects.load(), 4) << "redirects are capped at 3";
+}
+
+TEST_F(HttpLoopback, PostsAnEncodedFormFieldThatArrivesWhole) {
+  HttpRequest r = requestFor(server.url("/Connections/TaloAD.php"));
+  r.method = "POST";
+  r.body = Http::formBody({{"button_name", "a&b=c d"}});
+  HttpResponse resp = fetch(r);
+  EXPECT_TRUE(resp.ok) << resp.error;
+  EXPECT_EQ(posted, "button_name=a%26b%3Dc%20d");
+  EXPECT_EQ(field, "a&b=c d");
+  EXPECT_EQ(fields, 1u);
+}
+
+TEST_F(HttpLoopback, DroppingTheHandleCancelsAndNeverCallsBack) {
+  bool called = false;
+  {
+    auto handle = http.get(server.url("/slow"), 1024, [&](const HttpResponse&) { called = true; });
+    http.poll();
+  }
+  EXPECT_EQ(http.poll(), 0);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(http.history()[0]["error"], "cancelled");
+}
+
+TEST_F(HttpLoopback, ACompletionMayStartAnotherTransfer) {
+  std::vector<std::string> bodies;
+  rt::Connection second;
+  auto first = http.get(server.url("/list.xml"), 1024, [&](const HttpResponse& r) {
+    bodies.push_back(r.body);
+    second = http.get(server.url("/list.xml"), 1024, [&](const HttpResponse& r2) { bodies.push_back(r2.body); });
+  });
+  ASSERT_TRUE(settle(http));
+  EXPECT_EQ(bodies.size(), 2u);
+}
+
+TEST(Http, UrlEncodingEscapesAllButUnreserved) {
+  EXPECT_EQ(Http::urlEncode("AZaz09-_.~"), "AZaz09-_.~");
+  EXPECT_EQ(Http::urlEncode("a b&c=d/é"), "a%20b%26c%3Dd%2F%C3%A9");
+  EXPECT_EQ(Http::formBody({{"a", "1"}, {"b c", "2&3"}}), "a=1&b%20c=2%263");
+}
+
+TEST(UrlOpener, OpensOnlyWebAndStoreLinks) {
+  struct Case {
+    const char* url;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"https://example.org/app", true}, {"http://example.org", true},
+      {"market://details?id=org.example.app", true}, {"HTTPS://EXAMPLE.ORG", true},
+      {"", false}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+      {"https:", false}, {"example.org", false}, {"https://example.org/\n--flag", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::UrlOpener::allowed(c.url), c.allowed) << '"' << c.url << '"';
+}
+
+class UrlOpenerInApp : public rt::test::TestApp {};
+
+TEST_F(UrlOpenerInApp, RecordsEveryRequestForTheDump) {
+  auto& opener = app->service<rt::UrlOpener>();
+  EXPECT_TRUE(opener.open("https://example.org"));
+  EXPECT_FALSE(opener.open("file:///x"));
+  auto urls = app->dumpSections()["urls"];
+  ASSERT_EQ(urls.size(), 2u);
+  EXPECT_EQ(urls[0]["opened"], true);
+  EXPECT_EQ(urls[1]["opened"], false);
+}
+
+}  // namespace
