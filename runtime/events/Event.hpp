@@ -44,6 +44,11 @@ class Event {
   /// The object the event was dispatched on, and the one whose listener runs now. Valid during dispatch.
   EventDispatcher* target() const { return target_; }
   EventDispatcher* currentTarget() const { return currentTarget_; }
+  /// 0 outside a dispatch, 2 while at the target, 3 while bubbling through an ancestor.
+  int eventPhase() const {
+    if (!currentTarget_) return 0;
+    return currentTarget_ == target_ ? 2 : 3;
+  }
   template <typename T>
   T* targetAs() const {
     return dynamic_cast<T*>(target_);
