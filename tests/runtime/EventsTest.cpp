@@ -118,13 +118,14 @@ TEST(Events, RemoveSelfDuringClick) {
     chain.leaf.reset();
     seen.push_back(*label + ":" + self->name);  // the captures and the object are still alive
   });
-  rt::Connection later = watch.lock()->addEventListener("click", [&](Event& e) {
+  rt::Connection later = chain.inner->addEventListener("click", [&](Event& e) {
     seen.push_back("second:" + e.currentTargetAs<Container>()->name);
   });
   rt::Connection up = chain.outer->addEventListener("click", [&](Event& e) {
     seen.push_back("outer:" + std::to_string(e.targetAs<Container>() != nullptr));
   });
-  watch.lock()->dispatchEvent(Event("click", true));
+  rt::DisplayObject* button = chain.inner.get();  // no shared_ptr of the test's own holds it during dispatch
+  button->dispatchEvent(Event("click", true));
   EXPECT_EQ(seen, (std::vector<std::string>{"removed:inner", "second:inner", "outer:1"}));
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(chain.outer->numChildren(), 0);
