@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace durar {
+
+/// Static save, load and clear of named values in an area of the player's store. Nothing is cached: each
+/// load reads the store, each save is on disk when it returns.
+class TaloSharedObject {
+ public:
+  /// The class is only a set of static calls.
+  TaloSharedObject();
+
+  /// Saves a value under a key; null is skipped, leaving the old value in place.
+  static void localSave(const std::string& storeName, const std::string& key, const nlohmann::json& value);
+  /// The key's value, or nothing when the area has no such key.
+  static std::optional<nlohmann::json> localLoad(const std::string& storeName, const std::string& key = "");
+  /// Removes every key of the area.
+  static void clearSO(const std::string& storeName);
+
+  /// The area opened by the last call.
+  static inline std::string mySO;
+};
+
+}  // namespace durar
