@@ -68,7 +68,9 @@ void DisplayObject::render(Canvas& canvas, const Matrix& parentToDevice, double 
 
 void DisplayObject::renderContent(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const {
   if (mask_) {
-    Rect clip = canvas.stageToDevice().mapRect(mask_->getBounds(nullptr));
+    // One box straight from the mask's space to the device, so that a device turned against the stage (the
+    // picture of a rotated object in drawToBitmap) still clips to the mask's own box.
+    Rect clip = (canvas.stageToDevice() * mask_->concatenatedMatrix()).mapRect(mask_->contentBounds());
     canvas.pushClip(clip);
     draw(canvas, toDevice, worldAlpha);
     canvas.popClip();

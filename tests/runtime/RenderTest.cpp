@@ -1,0 +1,481 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/Shape.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/render/HeadlessRenderer.hpp"
+#include "runtime/render/WindowRenderer.hpp"
+#include "tests/support/TestApp.hpp"
+
+namespace {
+
+using rt::Bitmap;
+using rt::BitmapData;
+using rt::Container;
+using rt::Point;
+using rt::Shape;
+using rt::Stage;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+Rgba at(const BitmapData& picture, int x, int y) {
+  std::uint32_t p = picture.pixel(x, y);
+  return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24)};
+}
+
+::testing::AssertionResult near(const BitmapData& picture, int x, int y, unsigned rgb, int tolerance = 0) {
+  Rgba p = at(picture, x, y);
+  int want[3] = {int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
+  int got[3] = {p.r, p.g, p.b};
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(want[i] - got[i]) > tolerance) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "pixel (%d, %d) is %02x%02x%02x, expected %06x", x, y, p.r, p.g, p.b, rgb);
+      return ::testing::AssertionFailure() << buf;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, unsigned rgb, double alpha = 1) {
+  auto s = std::make_shared<Shape>();
+  s->graphics().beginFill(rgb, alpha);
+  s->graphics().drawRect(x, y, w, h);
+  return s;
+}
+
+/// A picture of solid colour, or of four quadrants (top-left, top-right, bottom-left, bottom-right).
+std::shared_ptr<BitmapData> quadrants(int w, int h, std::uint32_t tl, std::uint32_t tr, std::uint32_t bl,
+                                      std::uint32_t br) {
+  auto pic = std::make_shared<BitmapData>(w, h);
+  SDL_Surface* s = pic->surface();
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) row[x] = y < h / 2 ? (x < w / 2 ? tl : tr) : (x < w / 2 ? bl : br);
+  }
+  pic->markChanged();
+  return pic;
+}
+
+std::shared_ptr<BitmapData> solid(int w, int h, std::uint32_t argb) { return quadrants(w, h, argb, argb, argb, argb); }
+
+constexpr unsigned BG = 0x204060;
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { stage->background = {BG, 1}; }
+  std::shared_ptr<BitmapData> shot() {
+    renderer.renderStage(*stage);
+    return renderer.snapshot();
+  }
+  rt::HeadlessRenderer renderer{320, 240};
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(320, 240);
+};
+
+TEST_F(RenderTest, ShapesFillWhatTheyOutline) {
+  stage->addChild(rect(10, 10, 50, 40, 0xFF0000));
+  auto circle = std::make_shared<Shape>();
+  circle->graphics().beginFill(0x00FF00);
+  circle->graphics().drawCircle(150, 60, 30);
+  stage->addChild(circle);
+  // An L: the notch at its top right must stay empty.
+  auto ell = std::make_shared<Shape>();
+  ell->graphics().beginFill(0x0000FF);
+  ell->graphics().drawPolygon({{200, 100}, {240, 100}, {240, 140}, {280, 140}, {280, 180}, {200, 180}});
+  stage->addChild(ell);
+  auto outlined = std::make_shared<Shape>();
+  outlined->graphics().lineStyle(4, 0xFFFF00);
+  outlined->graphics().drawRect(20, 120, 60, 60);
+  stage->addChild(outlined);
+
+  auto pic = shot();
+  ASSERT_EQ(pic->pixelWidth(), 320);
+  ASSERT_EQ(pic->pixelHeight(), 240);
+  struct Case {
+    int x, y;
+    unsigned rgb;
+  } cases[] = {
+      {10, 10, 0xFF0000},  {59, 49, 0xFF0000},  {9, 10, BG},         {60, 30, BG},       {30, 50, BG},
+      {150, 60, 0x00FF00}, {150, 32, 0x00FF00}, {122, 60, 0x00FF00}, {150, 25, BG},      {175, 85, BG},
+      {210, 170, 0x0000FF}, {270, 150, 0x0000FF}, {220, 110, 0x0000FF}, {260, 120, BG}, {239, 139, 0x0000FF},
+      {20, 150, 0xFFFF00}, {50, 121, 0xFFFF00}, {50, 150, BG},       {50, 116, BG},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(near(*pic, c.x, c.y, c.rgb)) << "at " << c.x << "," << c.y;
+  EXPECT_EQ(at(*pic, 0, 0).a, 255) << "a frame is opaque";
+}
+
+TEST_F(RenderTest, AlphaBlendsEvenlyOverTheBackground) {
+  stage->background = {0x000000, 1};
+  auto holder = std::make_shared<Container>();
+  holder->alpha = 0.5;
+  holder->addChild(rect(0, 0, 100, 100, 0xFFFFFF, 0.5));
+  stage->addChild(holder);
+  auto disc = std::make_shared<Shape>();
+  disc->graphics().beginFill(0xFFFFFF, 0.5);
+  disc->graphics().drawCircle(200, 120, 60);
+  stage->addChild(disc);
+
+  auto pic = shot();
+  EXPECT_TRUE(near(*pic, 50, 50, 0x404040, 2)) << "alpha multiplies down the tree";
+  // The disc is a fan of triangles: a seam drawn twice would show as a brighter line.
+  for (int x = 145; x <= 255; ++x) ASSERT_TRUE(near(*pic, x, 120, 0x808080, 2));
+  for (int y = 65; y <= 175; ++y) ASSERT_TRUE(near(*pic, 200, y, 0x808080, 2));
+}
+
+TEST_F(RenderTest, BitmapsAreRotatedScaledAndFaded) {
+  auto pic = quadrants(20, 10, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF);
+  auto plain = std::make_shared<Bitmap>(pic);
+  plain->x = 10, plain->y = 10;
+  stage->addChild(plain);
+  auto turned = std::make_shared<Bitmap>(pic);
+  turned->x = 200, turned->y = 40;
+  turned->scaleX = 4, turned->scaleY = 6;
+  turned->rotation = 90;
+  stage->addChild(turned);
+  auto faded = std::make_shared<Bitmap>(solid(10, 10, 0xFFFFFFFF));
+  faded->x = 10, faded->y = 200;
+  faded->alpha = 0.25;
+  stage->addChild(faded);
+
+  auto frame = shot();
+  // At its own size and a whole-pixel position a picture is copied pixel for pixel.
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(frame->pixel(10 + x, 10 + y), pic->pixel(x, y)) << x << "," << y;
+  EXPECT_TRUE(near(*frame, 9, 10, BG));
+  EXPECT_TRUE(near(*frame, 30, 19, BG));
+
+  // Quadrant centres, in the picture's space, land where the transform puts them.
+  struct Case {
+    Point local;
+    unsigned rgb;
+  } cases[] = {{{5, 2.5}, 0xFF0000}, {{15, 2.5}, 0x00FF00}, {{5, 7.5}, 0x0000FF}, {{15, 7.5}, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    Point p = turned->localToGlobal(c.local);
+    EXPECT_TRUE(near(*frame, int(p.x), int(p.y), c.rgb)) << c.local.x << "," << c.local.y;
+  }
+  // A quarter turn clockwise: 80 by 60 becomes 60 wide (left of its origin) by 80 tall.
+  for (auto [x, y] : {std::pair{137, 60}, {203, 60}, {170, 37}, {170, 123}}) EXPECT_TRUE(near(*frame, x, y, BG));
+  for (auto [x, y] : {std::pair{142, 42}, {198, 42}, {142, 118}, {198, 118}}) EXPECT_FALSE(near(*frame, x, y, BG));
+
+  EXPECT_TRUE(near(*frame, 15, 205, 0x587088, 2)) << "a quarter of white over the background";
+}
+
+TEST_F(RenderTest, SmoothingOffKeepsHardPixels) {
+  auto pic = quadrants(2, 2, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF);
+  auto big = std::make_shared<Bitmap>(pic);
+  big->smoothing = false;
+  big->x = 40, big->y = 40;
+  big->scaleX = big->scaleY = 50;
+  stage->addChild(big);
+  auto frame = shot();
+  for (int x = 40; x < 140; ++x) ASSERT_TRUE(near(*frame, x, 90, x < 90 ? 0xFF0000 : 0x0000FF)) << x;
+}
+
+TEST_F(RenderTest, MasksClipToWholePixelsRoundedOutward) {
+  struct Case {
+    rt::Rect mask;
+    int left, top, right, bottom;  // the first and last pixels shown
+  } cases[] = {
+      {{30, 20, 40, 30}, 30, 20, 69, 49},
+      {{30.4, 20.6, 39.2, 29.1}, 30, 20, 69, 49},
+      {{-10, -10, 25, 25}, 0, 0, 14, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    stage->removeChildren();
+    auto content = rect(0, 0, 320, 240, 0xFF0000);
+    auto mask = rect(c.mask.x, c.mask.y, c.mask.width, c.mask.height, 0xFFFFFF);
+    content->setMask(mask);
+    stage->addChild(content);
+    stage->addChild(mask);
+    auto frame = shot();
+    EXPECT_TRUE(near(*frame, c.left, c.top, 0xFF0000));
+    EXPECT_TRUE(near(*frame, c.right, c.bottom, 0xFF0000));
+    EXPECT_TRUE(near(*frame, c.right + 1, c.bottom, BG));
+    EXPECT_TRUE(near(*frame, c.right, c.bottom + 1, BG));
+    if (c.left > 0) {
+      EXPECT_TRUE(near(*frame, c.left - 1, c.top, BG));
+    }
+    if (c.top > 0) {
+      EXPECT_TRUE(near(*frame, c.left, c.top - 1, BG));
+    }
+  }
+}
+
+TEST_F(RenderTest, NestedMasksShowOnlyTheirIntersection) {
+  auto outer = std::make_shared<Container>();
+  auto outerMask = rect(50, 50, 100, 100, 0);
+  outer->setMask(outerMask);
+  auto inner = rect(0, 0, 320, 240, 0x00FF00);
+  auto innerMask = rect(100, 20, 150, 80, 0);
+  inner->setMask(innerMask);
+  outer->addChild(inner);
+  outer->addChild(innerMask);
+  stage->addChild(outer);
+  stage->addChild(outerMask);
+  // A sibling after the masked subtree is not clipped.
+  stage->addChild(rect(300, 200, 10, 10, 0xFF0000));
+
+  auto frame = shot();
+  EXPECT_TRUE(near(*frame, 100, 50, 0x00FF00));
+  EXPECT_TRUE(near(*frame, 149, 99, 0x00FF00));
+  EXPECT_TRUE(near(*frame, 99, 60, BG)) << "inside the outer mask only";
+  EXPECT_TRUE(near(*frame, 120, 100, BG)) << "inside the outer mask only";
+  EXPECT_TRUE(near(*frame, 160, 60, BG)) << "inside the inner mask only";
+  EXPECT_TRUE(near(*frame, 120, 40, BG)) << "inside the inner mask only";
+  EXPECT_TRUE(near(*frame, 305, 205, 0xFF0000));
+
+  innerMask->x = 200;  // no overlap left: nothing at all
+  frame = shot();
+  for (int y = 0; y < 240; y += 7)
+    for (int x = 0; x < 320; x += 7) ASSERT_FALSE(at(*frame, x, y).g == 0xFF && at(*frame, x, y).r == 0) << x << "," << y;
+  EXPECT_TRUE(near(*frame, 305, 205, 0xFF0000)) << "the clip stack is back to the frame after the empty clip";
+}
+
+TEST_F(RenderTest, MaskMovesAndScalesWithItsObject) {
+  auto box = std::make_shared<Container>();
+  box->addChild(rect(0, 0, 100, 100, 0xFF0000));
+  auto window = rect(10, 10, 20, 20, 0);
+  box->addChild(window);
+  box->setMask(window);
+  stage->addChild(box);
+
+  auto frame = shot();
+  EXPECT_TRUE(near(*frame, 10, 10, 0xFF0000));
+  EXPECT_TRUE(near(*frame, 29, 29, 0xFF0000));
+  EXPECT_TRUE(near(*frame, 30, 30, BG));
+
+  box->x = 100, box->y = 50;
+  box->scaleX = box->scaleY = 2;
+  frame = shot();
+  EXPECT_TRUE(near(*frame, 29, 29, BG));
+  EXPECT_TRUE(near(*frame, 120, 70, 0xFF0000));
+  EXPECT_TRUE(near(*frame, 159, 109, 0xFF0000));
+  EXPECT_TRUE(near(*frame, 160, 110, BG));
+  EXPECT_TRUE(near(*frame, 119, 70, BG));
+}
+
+TEST_F(RenderTest, DrawToBitmapRendersASubtreeInItsOwnSpace) {
+  auto group = std::make_shared<Container>();
+  group->x = 250, group->y = 30, group->rotation = 30, group->alpha = 0.3;  // all ignored
+  group->addChild(rect(10, 20, 40, 30, 0xFF0000));
+  auto half = rect(30, 20, 20, 30, 0x0000FF, 0.5);
+  group->addChild(half);
+  // A masked child: only its part inside the mask shows.
+  auto masked = rect(10, 40, 40, 10, 0x00FF00);
+  auto maskShape = rect(10, 40, 10, 10, 0);
+  masked->setMask(maskShape);
+  group->addChild(masked);
+  group->addChild(maskShape);
+  stage->addChild(group);
+
+  auto pic = renderer.drawToBitmap(*group, 2);
+  ASSERT_EQ(pic->pixelWidth(), 80);
+  ASSERT_EQ(pic->pixelHeight(), 60);
+  EXPECT_DOUBLE_EQ(pic->density(), 2);
+  EXPECT_DOUBLE_EQ(pic->width(), 40);
+  EXPECT_EQ(pic->pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(pic->pixel(39, 39), 0xFFFF0000u);
+  // Blue at half strength over opaque red.
+  EXPECT_TRUE(near(*pic, 50, 10, 0x800080, 2));
+  EXPECT_EQ(at(*pic, 50, 10).a, 255);
+  EXPECT_EQ(pic->pixel(10, 50), 0xFF00FF00u) << "inside the mask";
+  // The group is turned on the stage, the mask is square to it: the clip is the mask's own box.
+  for (int x : {24, 30}) EXPECT_EQ(pic->pixel(x, 50), 0xFFFF0000u) << "outside the mask the green is clipped";
+
+  // Over nothing, a half-transparent colour keeps its colour and carries its alpha.
+  auto lone = rect(0, 0, 10, 10, 0x0000FF, 0.5);
+  auto alone = renderer.drawToBitmap(*lone, 1);
+  ASSERT_EQ(alone->pixelWidth(), 10);
+  EXPECT_TRUE(near(*alone, 5, 5, 0x0000FF, 2));
+  EXPECT_NEAR(at(*alone, 5, 5).a, 128, 2);
+
+  // What the picture shows equals what the stage showed of the same subtree at scale 1.
+  group->rotation = 0, group->alpha = 1, group->x = 100, group->y = 100;
+  auto frame = shot();
+  auto same = renderer.drawToBitmap(*group, 1);
+  for (int y = 0; y < same->pixelHeight(); ++y)
+    for (int x = 0; x < same->pixelWidth(); ++x)
+      if (at(*same, x, y).a == 255) {
+        ASSERT_EQ(same->pixel(x, y), frame->pixel(110 + x, 120 + y)) << x << "," << y;
+      }
+
+  auto empty = renderer.drawToBitmap(*std::make_shared<Container>(), 1);
+  EXPECT_EQ(empty->pixelWidth(), 1);
+  EXPECT_EQ(empty->pixel(0, 0), 0u);
+}
+
+TEST_F(RenderTest, TextureCacheFollowsPicturesThatChangeOrGo) {
+  auto pic = solid(8, 8, 0xFFFF0000);
+  auto sprite = std::make_shared<Bitmap>(pic);
+  sprite->x = sprite->y = 20;
+  stage->addChild(sprite);
+  EXPECT_TRUE(near(*shot(), 24, 24, 0xFF0000));
+  EXPECT_EQ(renderer.canvas().cachedTextures(), 1u);
+
+  SDL_FillRect(pic->surface(), nullptr, 0xFF00FF00);
+  pic->markChanged();
+  EXPECT_TRUE(near(*shot(), 24, 24, 0x00FF00)) << "a changed picture is uploaded again";
+
+  // A picture of another size in the same Bitmap.
+  sprite->setBitmapData(solid(16, 16, 0xFF0000FF));
+  pic.reset();
+  auto frame = shot();
+  EXPECT_TRUE(near(*frame, 34, 34, 0x0000FF));
+  EXPECT_EQ(renderer.canvas().cachedTextures(), 1u) << "the texture of the dropped picture goes with it";
+
+  // A new picture at the address of one just freed, of the same size and version, is not mistaken for it.
+  alignas(BitmapData) static unsigned char slot[sizeof(BitmapData)];
+  const BitmapData* previous = nullptr;
+  for (std::uint32_t colour : {0xFFFFFF00u, 0xFF00FFFFu}) {
+    sprite->setBitmapData(nullptr);
+    auto fresh = std::shared_ptr<BitmapData>(new (slot) BitmapData(16, 16), [](BitmapData* p) { p->~BitmapData(); });
+    SDL_FillRect(fresh->surface(), nullptr, colour);
+    if (previous) {
+      ASSERT_EQ(fresh.get(), previous);
+    }
+    previous = fresh.get();
+    sprite->setBitmapData(std::move(fresh));
+    EXPECT_TRUE(near(*shot(), 30, 30, colour & 0xFFFFFF));
+  }
+  sprite->setBitmapData(nullptr);
+}
+
+TEST_F(RenderTest, ClipStackMisuseIsReported) {
+  rt::SdlCanvas& canvas = renderer.canvas();
+  EXPECT_THROW(canvas.pushClip({0, 0, 10, 10}), std::logic_error);
+  canvas.beginFrame({}, {0, 0, 320, 240});
+  EXPECT_THROW(canvas.popClip(), std::logic_error);
+  canvas.pushClip({5, 5, 10, 10});
+  canvas.pushClip({-5, -5, 12.5, 12.5});
+  SDL_Rect clip = canvas.currentClip();
+  EXPECT_EQ(clip.x, 5);
+  EXPECT_EQ(clip.w, 3);
+  canvas.popClip();
+  canvas.popClip();
+  canvas.endFrame();
+}
+
+TEST(Render, SavePngWritesThePictureAndReportsFailure) {
+  rt::test::TempDir dir;
+  auto pic = quadrants(4, 4, 0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x00000000);
+  std::string path = dir.str() + "/pic.png";
+  ASSERT_TRUE(rt::savePng(*pic, path));
+  auto back = BitmapData::load(path);
+  ASSERT_TRUE(back);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(back->pixel(x, y), pic->pixel(x, y));
+  EXPECT_FALSE(rt::savePng(*pic, dir.str() + "/no/such/folder/pic.png"));
+}
+
+/// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_.empty()) unsetenv(name_);
+    else setenv(name_, old_.c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+TEST(Render, WindowErrorSaysWhatToDo) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+  try {
+    rt::Renderer::createWindow({}, 1280, 768);
+    FAIL() << "a window opened without a video driver";
+  } catch (const rt::WindowError& e) {
+    std::string message = e.what();
+    EXPECT_NE(message.find("no window could be opened"), std::string::npos) << message;
+    EXPECT_NE(message.find("--headless"), std::string::npos) << message;
+  }
+}
+
+TEST(Render, WindowLetterboxesTheStage) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  struct Case {
+    bool software;
+    int width, height;
+  } cases[] = {{true, 640, 480}, {false, 640, 480}};
+  for (const Case& c : cases) {
+    std::unique_ptr<rt::Renderer> window;
+    rt::Renderer::WindowSettings settings;
+    settings.width = c.width, settings.height = c.height, settings.forceSoftware = c.software;
+    try {
+      window = rt::Renderer::createWindow(settings, 320, 240 / 2);
+    } catch (const rt::WindowError& e) {
+      if (!c.software) continue;  // no GL here: the software case already covers the window
+      GTEST_SKIP() << e.what();
+    }
+    SCOPED_TRACE(window->backendName());
+    if (c.software) {
+      EXPECT_EQ(window->backendName(), "software");
+    }
+    rt::Letterbox box = window->letterbox();
+    EXPECT_DOUBLE_EQ(box.scale, 2);
+    EXPECT_DOUBLE_EQ(box.offsetX, 0);
+    EXPECT_DOUBLE_EQ(box.offsetY, 120);
+    EXPECT_DOUBLE_EQ(window->pixelScale(), 2);
+
+    auto stage = std::make_shared<Stage>(320, 120);
+    stage->background = {BG, 1};
+    stage->addChild(rect(0, 0, 160, 60, 0xFF0000));
+    stage->addChild(rect(10, -50, 50, 40, 0x00FF00));  // off the stage: never in the bars
+    window->renderStage(*stage);
+    for (auto [x, y] : {std::pair{40, 60}, {600, 400}}) {
+      std::uint32_t px = 0;
+      SDL_Rect one{x, y, 1, 1};
+      ASSERT_EQ(SDL_RenderReadPixels(window->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0);
+      EXPECT_EQ(px & 0xFFFFFF, BG) << "the bars show the background at " << x << "," << y;
+    }
+    window->present();
+    auto frame = window->snapshot();
+    ASSERT_EQ(frame->pixelWidth(), 320);
+    ASSERT_EQ(frame->pixelHeight(), 120);
+    EXPECT_TRUE(near(*frame, 80, 30, 0xFF0000, 2));
+    EXPECT_TRUE(near(*frame, 240, 90, BG, 2));
+    EXPECT_TRUE(near(*frame, 2, 2, 0xFF0000, 2));
+    EXPECT_TRUE(near(*frame, 317, 117, BG, 2));
+
+    SDL_SetWindowSize(window->window(), 400, 300);
+    window->windowResized(400, 300);
+    box = window->letterbox();
+    EXPECT_DOUBLE_EQ(box.scale, 1.25);
+    EXPECT_DOUBLE_EQ(box.offsetY, 75);
+  }
+}
+
+class RenderAppTest : public rt::test::TestApp {};
+
+TEST_F(RenderAppTest, HeadlessAppShotsAreStageSized) {
+  app->stage().background = {0x336699, 1};
+  app->stage().addChild(rect(1000, 600, 100, 100, 0xFFFFFF));
+  app->render();
+  auto frame = app->renderer().snapshot();
+  ASSERT_EQ(frame->pixelWidth(), rt::Stage::DEFAULT_WIDTH);
+  ASSERT_EQ(frame->pixelHeight(), rt::Stage::DEFAULT_HEIGHT);
+  EXPECT_TRUE(near(*frame, 1050, 650, 0xFFFFFF));
+  EXPECT_TRUE(near(*frame, 10, 10, 0x336699));
+  EXPECT_DOUBLE_EQ(app->renderer().pixelScale(), 1);
+}
+
+}  // namespace
