@@ -25,8 +25,8 @@ class ZOVEvent : public rt::Event {
   static inline const std::string LOAD_RESULT = "loadResult";
   static inline const std::string BACK_TO_TABLE = "backToTable";
 
-  explicit ZOVEvent(std::string type, std::any data = {}, bool bubbles = true, bool cancelable = false)
-      : rt::Event(std::move(type), bubbles, cancelable), data(std::move(data)) {}
+  explicit ZOVEvent(std::string type, std::any payload = {}, bool bubbles = true, bool cancelable = false)
+      : rt::Event(std::move(type), bubbles, cancelable), data(std::move(payload)) {}
 
   /// The payload; empty for none.
   std::any data;

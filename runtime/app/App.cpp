@@ -55,6 +55,7 @@ App::App(Mode mode, Options options)
 App::~App() {
   // The tree goes before the renderer so that no picture outlives the textures' owner.
   stage_->removeChildren();
+  keptUntilNextFrame_.clear();
   frameHooks_.clear();
   services_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();
@@ -105,6 +106,10 @@ int App::pollNetwork() {
 }
 
 void App::step(double elapsedMs) {
+  // Released before anything of the new frame runs, so no timer of the new frame reaches them.
+  std::vector<std::shared_ptr<void>> kept;
+  kept.swap(keptUntilNextFrame_);
+  kept.clear();
   pollNetwork();
   clock_.step(elapsedMs);
   const auto hooks = frameHooks_;

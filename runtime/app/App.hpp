@@ -48,6 +48,9 @@ class App : public EventDispatcher {
   /// One frame: the network is polled, the clock moves by `elapsedMs`, due timers run, step hooks run (tweens,
   /// clips, sound), then "enterFrame" goes out. Drawing is separate (render()).
   void step(double elapsedMs = Clock::FRAME_MS);
+  /// Keeps an object alive until the start of the next frame: for something taken out of the tree inside a
+  /// handler of its own, which must outlive the dispatch that is still running in it.
+  void keepUntilNextFrame(std::shared_ptr<void> object) { keptUntilNextFrame_.push_back(std::move(object)); }
   /// Hooks that run each frame after the clock's own, before "enterFrame" (the art library advances clips here).
   Connection onFrame(std::function<void()> fn);
   void render();
@@ -130,6 +133,7 @@ class App : public EventDispatcher {
   std::shared_ptr<detail::Slot<int()>> networkPoll_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
+  std::vector<std::shared_ptr<void>> keptUntilNextFrame_;
   std::mt19937_64 random_;
   bool active_ = true;
   bool keepAwake_ = false;
