@@ -1,0 +1,32 @@
+# Pictures: every assets/art/**/*.svg becomes ${DURAR_ASSET_DIR}/art/**/*.png, one command per file so that
+# Ninja rasterises them in parallel and again only when the SVG changed. Pictures under art/zoom/ can be
+# zoomed by the player and are made at twice their size (the library gives them density 2).
+find_program(DURAR_RSVG_CONVERT rsvg-convert)
+if(NOT DURAR_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert is missing: run scripts/setup (Debian package librsvg2-bin)")
+endif()
+
+set(DURAR_ART_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/art)
+file(GLOB_RECURSE DURAR_ART_SVGS CONFIGURE_DEPENDS ${DURAR_ART_SOURCE_DIR}/*.svg)
+set(DURAR_ART_PNGS)
+foreach(svg ${DURAR_ART_SVGS})
+  file(RELATIVE_PATH rel ${DURAR_ART_SOURCE_DIR} ${svg})
+  string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
+  set(png ${DURAR_ASSET_DIR}/art/${rel_png})
+  get_filename_component(png_dir ${png} DIRECTORY)
+  set(zoom 1)
+  if(rel MATCHES "^zoom/")
+    set(zoom 2)
+  endif()
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+    COMMAND ${DURAR_RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png} ${svg}
+    DEPENDS ${svg}
+    COMMENT "Rasterising art/${rel} (x${zoom})"
+    VERBATIM)
+  list(APPEND DURAR_ART_PNGS ${png})
+endforeach()
+
+add_custom_target(durar_art DEPENDS ${DURAR_ART_PNGS})
+add_dependencies(durar_assets durar_art)
