@@ -1,0 +1,298 @@
+#include "runtime/display/Fonts.hpp"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <tuple>
+
+#include "runtime/app/Log.hpp"
+
+namespace rt {
+
+namespace {
+
+constexpr const char* kBodyFamily = "Andika";
+constexpr const char* kChineseFamily = "LXGW WenKai";
+constexpr const char* kFallbackFamily = "Noto Sans CJK SC";
+constexpr int kProbeSize = 16;
+constexpr std::size_t kMaxOpenFonts = 96;
+
+std::string familyForRole(std::string_view name) {
+  if (name == "body" || name.empty()) return kBodyFamily;
+  if (name == "chinese") return kChineseFamily;
+  if (name == "fallback") return kFallbackFamily;
+  return std::string(name);
+}
+
+std::string lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string hexCodepoint(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  return buf;
+}
+
+int targetWeight(bool bold) { return bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR; }
+
+std::string patternString(FcPattern* p, const char* object) {
+  FcChar8* s = nullptr;
+  if (FcPatternGetString(p, object, 0, &s) != FcResultMatch || !s) return {};
+  return reinterpret_cast<const char*>(s);
+}
+
+int patternInt(FcPattern* p, const char* object, int fallback) {
+  int v = 0;
+  return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
+}
+
+void prepare(TTF_Font* font, bool syntheticBold) {
+  // Light hinting keeps glyph shapes and advances close at every size, so a layout made at stage size
+  // still fits when the text is drawn at the window's scale.
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  TTF_SetFontStyle(font, syntheticBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+}
+
+}  // namespace
+
+Fonts::Fonts(App&) : Fonts(Settings{std::getenv("DURAR_FONT_DIR") ? std::getenv("DURAR_FONT_DIR") : "", true}) {}
+
+Fonts::Fonts(Settings settings) {
+  if (TTF_Init() != 0) logOnce("ttf-init", std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  if (!settings.fontDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(settings.fontDir, ec)) {
+      logOnce("font-dir:" + settings.fontDir, "font folder " + settings.fontDir + " does not exist; using the system's fonts");
+    } else {
+      override_ = FcConfigCreate();
+      // The folder's scan is cached where fontconfig keeps the system's, instead of warning there is no cache.
+      static constexpr char kCacheDir[] = "<fontconfig><cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+      FcConfigParseAndLoadFromMemory(override_, reinterpret_cast<const FcChar8*>(kCacheDir), FcFalse);
+      if (!FcConfigAppFontAddDir(override_, reinterpret_cast<const FcChar8*>(settings.fontDir.c_str())))
+        logOnce("font-dir:" + settings.fontDir, "cannot read the fonts in " + settings.fontDir);
+    }
+  }
+  if (settings.systemFonts) {
+    system_ = FcInitLoadConfigAndFonts();
+    if (!system_) logOnce("fontconfig", "fontconfig could not load its configuration; only DURAR_FONT_DIR is searched");
+  }
+}
+
+Fonts::~Fonts() {
+  for (auto& [key, open] : open_)
+    if (open.font) TTF_CloseFont(open.font);
+  for (TTF_Font* p : probes_)
+    if (p) TTF_CloseFont(p);
+  if (override_) FcConfigDestroy(override_);
+  if (system_) FcConfigDestroy(system_);
+  TTF_Quit();
+}
+
+bool Fonts::findFamily(const std::string& family, bool bold, Found& out) {
+  for (FcConfig* config : {override_, system_}) {
+    if (!config) continue;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!set) continue;
+    // Upright before italic, then the weight nearest to the one asked for; the path breaks ties so the
+    // choice does not depend on the order fontconfig lists files in.
+    bool found = false;
+    std::tuple<int, int, std::string> best;
+    for (int i = 0; i < set->nfont; ++i) {
+      FcPattern* p = set->fonts[i];
+      std::string path = patternString(p, FC_FILE);
+      if (path.empty()) continue;
+      int weight = patternInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+      auto rank = std::make_tuple(patternInt(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN ? 1 : 0,
+                                  std::abs(weight - targetWeight(bold)), path);
+      if (found && rank >= best) continue;
+      found = true;
+      best = rank;
+      out = {patternString(p, FC_FAMILY), path, patternInt(p, FC_INDEX, 0), weight};
+    }
+    FcFontSetDestroy(set);
+    if (found) return true;
+  }
+  return false;
+}
+
+Fonts::FaceId Fonts::addFace(const Found& found, bool bold) {
+  bool synthetic = bold && found.weight < (FC_WEIGHT_MEDIUM + FC_WEIGHT_BOLD) / 2;
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    const FaceInfo& f = faces_[i];
+    if (f.path == found.path && f.index == found.index && f.syntheticBold == synthetic) return static_cast<FaceId>(i);
+  }
+  TTF_Font* probe = TTF_OpenFontIndex(found.path.c_str(), kProbeSize, found.index);
+  if (!probe) {
+    logOnce("font-file:" + found.path, "cannot open font " + found.path + ": " + TTF_GetError());
+    return NONE;
+  }
+  prepare(probe, synthetic);
+  faces_.push_back({found.family, found.path, found.index, bold, synthetic});
+  probes_.push_back(probe);
+  return static_cast<FaceId>(faces_.size() - 1);
+}
+
+Fonts::FaceId Fonts::resolveChain(const std::string& family, bool bold) {
+  std::vector<std::string> chain{family};
+  for (const char* next : {kBodyFamily, kChineseFamily, kFallbackFamily})
+    if (lowered(next) != lowered(family)) chain.emplace_back(next);
+  for (const std::string& candidate : chain) {
+    auto known = byName_.find({lowered(candidate), bold});
+    if (known != byName_.end() && known->second != NONE) return known->second;
+    Found found;
+    if (findFamily(candidate, bold, found)) {
+      FaceId id = addFace(found, bold);
+      if (id != NONE) {
+        byName_[{lowered(candidate), bold}] = id;
+        return id;
+      }
+    }
+    logOnce("font:" + lowered(candidate), "font family '" + candidate + "' is not installed; using the next face");
+  }
+  // Whatever the system offers as its plain sans face.
+  if (system_) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, targetWeight(bold));
+    FcConfigSubstitute(system_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(system_, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match) {
+      Found found{patternString(match, FC_FAMILY), patternString(match, FC_FILE), patternInt(match, FC_INDEX, 0),
+                  patternInt(match, FC_WEIGHT, FC_WEIGHT_REGULAR)};
+      FcPatternDestroy(match);
+      if (!found.path.empty())
+        if (FaceId id = addFace(found, bold); id != NONE) return id;
+    }
+  }
+  logOnce("font:none", "no font can be opened; text is not drawn");
+  return NONE;
+}
+
+Fonts::FaceId Fonts::face(std::string_view roleOrFamily, bool bold) {
+  std::string key = lowered(roleOrFamily);
+  auto it = byName_.find({key, bold});
+  if (it != byName_.end()) return it->second;
+  FaceId id = resolveChain(familyForRole(roleOrFamily), bold);
+  byName_[{key, bold}] = id;
+  return id;
+}
+
+bool Fonts::provides(FaceId face, char32_t cp) {
+  TTF_Font* p = probe(face);
+  return p && TTF_GlyphIsProvided32(p, cp) != 0;
+}
+
+Fonts::FaceId Fonts::faceFor(char32_t cp, std::initializer_list<FaceId> preferred, bool bold) {
+  for (FaceId f : preferred)
+    if (provides(f, cp)) return f;
+  if (FaceId fallback = face("fallback", bold); provides(fallback, cp)) return fallback;
+  auto it = byCodepoint_.find({cp, bold});
+  if (it != byCodepoint_.end()) return it->second;
+  FaceId id = systemFaceFor(cp, bold);
+  if (id == NONE) logOnce("glyph:" + hexCodepoint(cp), "no installed font has " + hexCodepoint(cp) + "; it is left out");
+  byCodepoint_[{cp, bold}] = id;
+  return id;
+}
+
+Fonts::FaceId Fonts::systemFaceFor(char32_t cp, bool bold) {
+  if (!system_) return NONE;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* chars = FcCharSetCreate();
+  FcCharSetAddChar(chars, cp);
+  FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+  FcCharSetDestroy(chars);
+  FcPatternAddInteger(pattern, FC_WEIGHT, targetWeight(bold));
+  FcConfigSubstitute(system_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(system_, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return NONE;
+  // fontconfig always answers with its best guess; only a font that really has the glyph will do.
+  FcCharSet* has = nullptr;
+  bool covers = FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, cp);
+  Found found{patternString(match, FC_FAMILY), patternString(match, FC_FILE), patternInt(match, FC_INDEX, 0),
+              patternInt(match, FC_WEIGHT, FC_WEIGHT_REGULAR)};
+  FcPatternDestroy(match);
+  if (!covers || found.path.empty()) return NONE;
+  FaceId id = addFace(found, bold);
+  return provides(id, cp) ? id : NONE;
+}
+
+const Fonts::FaceInfo& Fonts::info(FaceId face) const {
+  if (face < 0 || face >= static_cast<FaceId>(faces_.size()))
+    throw std::logic_error("Fonts::info: face " + std::to_string(face) + " is unknown; use an id from Fonts::face");
+  return faces_[face];
+}
+
+TTF_Font* Fonts::probe(FaceId face) {
+  if (face < 0 || face >= static_cast<FaceId>(probes_.size())) return nullptr;
+  return probes_[face];
+}
+
+TTF_Font* Fonts::font(FaceId face, int pixelSize) {
+  if (face < 0 || face >= static_cast<FaceId>(faces_.size())) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, 2048);
+  auto key = std::make_pair(face, pixelSize);
+  auto it = open_.find(key);
+  if (it != open_.end()) {
+    it->second.lastUse = ++useCounter_;
+    return it->second.font;
+  }
+  if (open_.size() >= kMaxOpenFonts) {
+    // Sizes come and go with window and zoom changes: close the one unused for longest.
+    auto oldest = std::min_element(open_.begin(), open_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    open_.erase(oldest);
+  }
+  const FaceInfo& f = faces_[face];
+  TTF_Font* opened = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
+  if (opened) {
+    prepare(opened, f.syntheticBold);
+  } else {
+    logOnce("font-file:" + f.path, "cannot open font " + f.path + ": " + TTF_GetError());
+  }
+  open_[key] = {opened, ++useCounter_};
+  return opened;
+}
+
+Fonts::Metrics Fonts::metrics(FaceId face, int pixelSize) {
+  TTF_Font* f = font(face, pixelSize);
+  if (!f) return {};
+  return {TTF_FontAscent(f), TTF_FontDescent(f), TTF_FontHeight(f), TTF_FontLineSkip(f)};
+}
+
+int Fonts::measure(FaceId face, int pixelSize, std::string_view utf8) {
+  TTF_Font* f = font(face, pixelSize);
+  if (!f || utf8.empty()) return 0;
+  std::string s(utf8);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+SDL_Surface* Fonts::render(FaceId face, int pixelSize, std::string_view utf8) {
+  TTF_Font* f = font(face, pixelSize);
+  if (!f || utf8.empty()) return nullptr;
+  std::string s(utf8);
+  return TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+}  // namespace rt

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct _TTF_Font;
+struct SDL_Surface;
+struct _FcConfig;
+
+namespace rt {
+
+class App;
+
+/// The app's fonts: finds faces through fontconfig by family name, opens them per pixel size with SDL_ttf and
+/// keeps them open. Roles name the game's faces: "body" (Andika, Latin text), "chinese" (LXGW WenKai) and
+/// "fallback" (Noto Sans CJK, for the few glyphs WenKai lacks); any other name is a family name.
+///
+/// A folder in DURAR_FONT_DIR is searched before the system's fonts, so a build can ship its own files.
+/// A family that cannot be found is logged once and replaced by the next face of the chain
+/// (requested, body, chinese, fallback, the system's default sans); nothing here throws on a missing font.
+class Fonts {
+ public:
+  using FaceId = int;
+  static constexpr FaceId NONE = -1;
+
+  struct Settings {
+    /// Searched first; empty for none.
+    std::string fontDir;
+    /// Whether the system's fonts (fontconfig's configuration) are searched at all.
+    bool systemFonts = true;
+  };
+
+  /// What a face is: the file (and face index inside a collection) that fontconfig found.
+  struct FaceInfo {
+    std::string family;
+    std::string path;
+    int index = 0;
+    bool bold = false;
+    /// Bold was asked for but the family has no bold file: SDL_ttf emboldens the regular one.
+    bool syntheticBold = false;
+  };
+
+  /// Vertical metrics in pixels at one size; descent is negative (below the baseline).
+  struct Metrics {
+    int ascent = 0, descent = 0, height = 0, lineSkip = 0;
+  };
+
+  /// The App's service: settings from the environment (DURAR_FONT_DIR).
+  explicit Fonts(App& app);
+  explicit Fonts(Settings settings);
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  /// The face for a role or family name, bold or regular; NONE only when no font at all can be opened.
+  FaceId face(std::string_view roleOrFamily, bool bold = false);
+  /// The first of `preferred` that has a glyph for `cp`, else the CJK fallback, else any installed font that
+  /// has it; NONE when no font has it (the character is then left out rather than drawn as a box).
+  FaceId faceFor(char32_t cp, std::initializer_list<FaceId> preferred, bool bold = false);
+  bool provides(FaceId face, char32_t cp);
+  /// Throws std::logic_error for an id this object did not give out.
+  const FaceInfo& info(FaceId face) const;
+
+  /// The face opened at a pixel size (cached); null for NONE or a file SDL_ttf cannot open.
+  _TTF_Font* font(FaceId face, int pixelSize);
+  Metrics metrics(FaceId face, int pixelSize);
+  /// Width in pixels of a UTF-8 string drawn on one line (kerning and shaping included).
+  int measure(FaceId face, int pixelSize, std::string_view utf8);
+  /// The string rendered white on transparent (ARGB8888), the pen's origin at the surface's left edge and the
+  /// face's ascent below its top. The caller frees it; null when there is nothing to draw.
+  SDL_Surface* render(FaceId face, int pixelSize, std::string_view utf8);
+
+  /// How many (face, size) pairs are open now.
+  int openFontCount() const { return static_cast<int>(open_.size()); }
+
+ private:
+  struct Found {
+    std::string family, path;
+    int index = 0;
+    int weight = 0;
+  };
+  struct OpenFont {
+    _TTF_Font* font = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+  bool findFamily(const std::string& family, bool bold, Found& out);
+  FaceId addFace(const Found& found, bool bold);
+  FaceId resolveChain(const std::string& family, bool bold);
+  FaceId systemFaceFor(char32_t cp, bool bold);
+  _TTF_Font* probe(FaceId face);
+
+  std::vector<FaceInfo> faces_;
+  std::vector<_TTF_Font*> probes_;  // one small open font per face, for glyph coverage queries
+  std::map<std::pair<std::string, bool>, FaceId> byName_;
+  std::map<std::pair<char32_t, bool>, FaceId> byCodepoint_;
+  std::map<std::pair<FaceId, int>, OpenFont> open_;
+  std::uint64_t useCounter_ = 0;
+  _FcConfig* override_ = nullptr;
+  _FcConfig* system_ = nullptr;
+};
+
+}  // namespace rt
