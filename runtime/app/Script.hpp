@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/display/Geometry.hpp"
+
+namespace rt {
+
+/// One command of a headless script, with its defaults filled in.
+struct ScriptCommand {
+  enum class Kind { Wait, Idle, Tap, TapPath, Press, Move, Release, Drag, Zoom, Key, Activate, Deactivate, Exit,
+                    Shot, Dump };
+  Kind kind = Kind::Wait;
+  int line = 0;
+  double ms = 0;             // Wait, Idle (real-time bound), Drag (duration)
+  Point point;               // Tap, Press, Move, Release, the start of a Drag
+  Point to;                  // the end of a Drag
+  std::optional<Point> at;   // Zoom: where; none means the stage centre
+  double factor = 1;         // Zoom
+  int keyCode = 0;           // Key
+  std::string text;          // TapPath: the path; Shot, Dump: the file
+};
+
+/// A parse problem on one line (numbered from 1; 0 for the file as a whole).
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+/// A headless script: one command a line, `#` starts a comment, blank lines are skipped. The whole script is
+/// parsed before anything runs, so that a mistake on the last line costs no run.
+class Script {
+ public:
+  static constexpr double DEFAULT_IDLE_MS = 5000;
+  static constexpr double DEFAULT_DRAG_MS = 300;
+
+  /// Parses a script's text; every bad line is collected in errors().
+  static Script parse(std::string_view source);
+  /// Reads and parses a file; an unreadable file is one error on line 0.
+  static Script load(const std::string& path);
+
+  const std::vector<ScriptCommand>& commands() const { return commands_; }
+  const std::vector<ScriptError>& errors() const { return errors_; }
+  bool ok() const { return errors_.empty(); }
+  /// The errors as "FILE:LINE: message" lines (just "FILE: message" for line 0).
+  std::string errorReport(std::string_view fileName) const;
+
+ private:
+  std::vector<ScriptCommand> commands_;
+  std::vector<ScriptError> errors_;
+};
+
+}  // namespace rt
