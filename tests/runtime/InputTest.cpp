@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/app/App.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/display/Stage.hpp"
+#include "tests/support/TestApp.hpp"
 
 namespace {
 
@@ -284,6 +286,76 @@ TEST(Input, DragEndsWhenThePieceLeavesTheStage) {
   input.move({200, 200});
   EXPECT_EQ(stage->dragged(), nullptr);
   EXPECT_DOUBLE_EQ(piece->x, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using App = rt::test::TestApp;
+
+TEST_F(App, BackKeyLeavesUnlessAListenerPreventsIt) {
+  struct Case {
+    const char* label;
+    int key;
+    bool prevent;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"Back", rt::Keyboard::BACK, false, true},
+      {"BackPrevented", rt::Keyboard::BACK, true, false},
+      {"BackspaceHasNoDefault", rt::Keyboard::BACKSPACE, false, false},
+      {"OtherKey", 'a', false, false},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    std::vector<int> seen;
+    rt::Connection listen = app->addEventListener(ET::KEY_DOWN, [&](Event& e) {
+      auto* key = e.as<rt::KeyboardEvent>();
+      ASSERT_NE(key, nullptr);
+      EXPECT_TRUE(e.cancelable());
+      EXPECT_EQ(e.target(), app.get());
+      seen.push_back(key->keyCode);
+      if (c.prevent) e.preventDefault();
+    });
+    app->keyDown(c.key);
+    EXPECT_EQ(seen, std::vector<int>{c.key}) << c.label;
+    EXPECT_EQ(app->exitRequested(), c.leaves) << c.label;
+  }
+}
+
+TEST_F(App, ExitingCanBeCancelled) {
+  int told = 0;
+  bool allow = false;
+  rt::Connection listen = app->addEventListener(ET::EXITING, [&](Event& e) {
+    ++told;
+    EXPECT_TRUE(e.cancelable());
+    if (!allow) e.preventDefault();
+  });
+  app->keyDown(rt::Keyboard::BACK);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(app->exitRequested()) << "the Back key's exit goes through \"exiting\" too";
+  app->exit(3);
+  EXPECT_FALSE(app->exitRequested());
+  allow = true;
+  app->exit(3);
+  EXPECT_TRUE(app->exitRequested());
+  EXPECT_EQ(app->exitStatus(), 3);
+  app->exit(4);
+  EXPECT_EQ(told, 3) << "once leaving, asking again sends nothing";
+  EXPECT_EQ(app->exitStatus(), 3);
+}
+
+TEST_F(App, SetActiveSendsOncePerChange) {
+  Log log;
+  rt::Connections c;
+  for (const char* type : {ET::ACTIVATE, ET::DEACTIVATE})
+    c += app->addEventListener(type, [&](Event& e) { log.push_back(e.type()); });
+  EXPECT_TRUE(app->active());
+  for (bool state : {true, false, false, true, true, false}) app->setActive(state);
+  EXPECT_EQ(log, (Log{"deactivate", "activate", "deactivate"}));
+  EXPECT_FALSE(app->active());
 }
 
 }  // namespace
