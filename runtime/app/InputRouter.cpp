@@ -88,6 +88,8 @@ void InputRouter::fingerDown(long id, Point p) {
     pointerFinger_ = id;
     press(p);
   } else if (fingers_.size() == 2) {
+    // A pinch is not a tap: the first finger's press no longer ends in a click.
+    pressTarget_.reset();
     auto a = fingers_.begin(), b = std::next(a);
     pinchDistance_ = std::hypot(a->second.x - b->second.x, a->second.y - b->second.y);
   }

@@ -194,4 +194,43 @@ TEST(Geometry, StrokeWidensShapeBounds) {
   EXPECT_FALSE(s.graphics().hits({20, 20})) << "inside an unfilled outline";
 }
 
+TEST(Geometry, PolygonTriangulationCoversItsArea) {
+  auto area = [](const std::vector<Point>& p) {
+    double a = 0;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += p[j].x * p[i].y - p[i].x * p[j].y;
+    return std::abs(a) / 2;
+  };
+  struct Case {
+    const char* label;
+    std::vector<Point> outline;
+  };
+  const Case cases[] = {
+      {"Square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+      {"SquareCounterClockwise", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+      {"LShape", {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}},
+      {"Star", {{50, 0}, {61, 35}, {98, 35}, {68, 57}, {79, 91}, {50, 70}, {21, 91}, {32, 57}, {2, 35}, {39, 35}}},
+      {"Comb", {{0, 0}, {50, 0}, {50, 40}, {40, 40}, {40, 10}, {30, 10}, {30, 40}, {20, 40}, {20, 10}, {10, 10},
+                {10, 40}, {0, 40}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> idx = rt::triangulatePolygon(c.outline);
+    ASSERT_EQ(idx.size() % 3, 0u) << c.label;
+    EXPECT_EQ(idx.size(), 3 * (c.outline.size() - 2)) << c.label;
+    double covered = 0;
+    for (size_t i = 0; i < idx.size(); i += 3) covered += area({c.outline[idx[i]], c.outline[idx[i + 1]], c.outline[idx[i + 2]]});
+    EXPECT_NEAR(covered, area(c.outline), 1e-9) << c.label << ": triangles neither overlap nor leave gaps";
+  }
+  EXPECT_TRUE(rt::triangulatePolygon({{0, 0}, {1, 1}}).empty());
+}
+
+TEST(Geometry, ConcaveShapeIsHitOnlyInside) {
+  rt::Shape s;
+  s.graphics().beginFill(0);
+  s.graphics().drawPolygon({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
+  EXPECT_TRUE(s.graphics().hits({5, 25}));
+  EXPECT_TRUE(s.graphics().hits({15, 5}));
+  EXPECT_FALSE(s.graphics().hits({15, 20})) << "the notch of the L";
+  expectNear(s.contentBounds(), {0, 0, 20, 30}, "L bounds");
+}
+
 }  // namespace

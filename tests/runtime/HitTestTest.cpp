@@ -246,4 +246,20 @@ TEST(HitTest, HitTestPointIgnoresMouseEnabled) {
   EXPECT_FALSE(b->hitTestPoint({15, 15}));
 }
 
+TEST(HitTest, MissingPictureGivesAnEmptyBitmap) {
+  testing::internal::CaptureStderr();
+  auto data = rt::BitmapData::load("/nonexistent/durar/picture.png");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(data, nullptr);
+  EXPECT_NE(err.find("/nonexistent/durar/picture.png"), std::string::npos) << "one line names the file";
+  auto stage = std::make_shared<Stage>();
+  auto holder = box("holder", 0, 0, 0, 0);
+  auto bitmap = std::make_shared<rt::Bitmap>(data);
+  holder->addChild(bitmap);
+  stage->addChild(holder);
+  EXPECT_TRUE(bitmap->getBounds(nullptr).empty());
+  EXPECT_EQ(stage->findTarget({0, 0}), stage);
+}
+
 }  // namespace
+

@@ -210,6 +210,20 @@ TEST(Input, PinchZoomFactorsMultiplyToTheRatioOfFingerDistances) {
   EXPECT_EQ(zoom.factors.size(), 4u) << "one finger does not zoom";
 }
 
+TEST(Input, PinchCancelsTheFirstFingersClick) {
+  Board board;
+  board.input.fingerDown(1, kA);
+  board.input.fingerDown(2, {50, 50});
+  board.input.fingerMove(2, {55, 55});
+  board.input.fingerUp(2, {55, 55});
+  board.input.fingerUp(1, kA);
+  EXPECT_EQ(board.log.back(), "mouseUp:a");
+  EXPECT_EQ(std::count(board.log.begin(), board.log.end(), "click:a"), 0);
+  board.input.fingerDown(3, kA);
+  board.input.fingerUp(3, kA);
+  EXPECT_EQ(board.log.back(), "click:a") << "a one-finger tap still clicks";
+}
+
 TEST(Input, PinchZoomGoesToTheObjectBetweenTheFingers) {
   Board board;
   ZoomLog onA(*board.a);
