@@ -11,7 +11,8 @@ namespace rt {
 ///
 /// Adding an object that has a parent moves it. Adding to or removing from a container on the stage sends
 /// "addedToStage" / "removedFromStage" to the object and each of its descendants (removal is announced
-/// while the object is still on the stage).
+/// while the object is still on the stage). Handlers of these may rearrange the tree; removing an object
+/// again from inside the news of its own removal is allowed and takes effect when that news is out.
 class Container : public DisplayObject {
  public:
   Container() = default;
