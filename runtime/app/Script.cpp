@@ -168,6 +168,8 @@ ScriptCommand parseLine(const Line& l) {
 
 Script Script::parse(std::string_view source) {
   Script script;
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first command.
+  if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
   int number = 0;
   while (!source.empty() || number == 0) {
     ++number;

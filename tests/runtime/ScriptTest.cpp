@@ -159,7 +159,7 @@ TEST(Script, EmptyScriptsAreFine) {
 TEST(Script, LoadsAFileAndReportsAMissingOne) {
   rt::test::TempDir dir;
   std::string path = dir.str() + "/run.txt";
-  std::ofstream(path) << "wait 5\nkey back\n";
+  std::ofstream(path) << "\xEF\xBB\xBFwait 5\r\nkey back\r\n";
   rt::Script script = rt::Script::load(path);
   ASSERT_TRUE(script.ok());
   EXPECT_EQ(script.commands().size(), 2u);
