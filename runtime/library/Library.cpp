@@ -1,0 +1,246 @@
+#include "runtime/library/Library.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "runtime/app/App.hpp"
+#include "runtime/app/Log.hpp"
+#include "runtime/display/Shape.hpp"
+#include "runtime/display/TextField.hpp"
+#include "runtime/library/SymbolReader.hpp"
+
+namespace rt {
+
+namespace {
+
+const char* kindName(SymbolSpec::Kind kind) {
+  switch (kind) {
+    case SymbolSpec::Kind::Clip: return "clip";
+    case SymbolSpec::Kind::Button: return "button";
+    case SymbolSpec::Kind::Bitmap: return "bitmap";
+    case SymbolSpec::Kind::Text: return "text";
+  }
+  return "?";
+}
+
+void applyPose(DisplayObject& o, const Clip::Pose& p) {
+  o.x = p.x, o.y = p.y, o.scaleX = p.scaleX, o.scaleY = p.scaleY, o.rotation = p.rotation, o.alpha = p.alpha;
+}
+
+std::shared_ptr<Shape> buildShape(const SymbolSpec::Shape& s) {
+  auto shape = std::make_shared<Shape>();
+  Graphics& g = shape->graphics();
+  if (s.fill) g.beginFill(*s.fill, s.fillAlpha);
+  if (s.line) g.lineStyle(s.lineWidth, *s.line, s.lineAlpha);
+  switch (s.type) {
+    case SymbolSpec::Shape::Type::Rect: g.drawRect(s.x, s.y, s.width, s.height); break;
+    case SymbolSpec::Shape::Type::RoundRect: g.drawRoundRect(s.x, s.y, s.width, s.height, s.radius); break;
+    case SymbolSpec::Shape::Type::Circle: g.drawCircle(s.x, s.y, s.radius); break;
+    case SymbolSpec::Shape::Type::Ellipse: g.drawEllipse(s.x, s.y, s.width, s.height); break;
+  }
+  return shape;
+}
+
+}  // namespace
+
+Library::Library(App& app) : assetDir_(app.assetDir()) {
+  if (!app.options().lang.empty()) setLanguage(app.options().lang);
+  loadFolder(assetDir_ + "/library");
+  std::weak_ptr<Stage> stage = app.stagePtr();
+  frameHook_ = app.onFrame([stage] {
+    if (auto s = stage.lock()) Clip::advanceTree(s);
+  });
+}
+
+Library::Library(const std::string& libraryDir, std::string assetDir) : assetDir_(std::move(assetDir)) {
+  loadFolder(libraryDir);
+}
+
+Library::~Library() = default;
+
+void Library::loadFolder(const std::string& libraryDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(libraryDir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec && files.empty()) {
+    std::string line = "art library: cannot read the folder " + libraryDir + " (" + ec.message() + ")";
+    problems_.push_back(line);
+    logLine(line);
+    return;
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) loadFile(f.string());
+}
+
+bool Library::loadFile(const std::string& path) {
+  std::vector<SymbolSpec> specs;
+  std::vector<std::string> found;
+  bool ok = SymbolReader::readFile(path, specs, found);
+  for (SymbolSpec& spec : specs) {
+    auto it = symbols_.find(spec.className);
+    if (it != symbols_.end()) {
+      found.push_back(spec.file + ": " + spec.className + ": already declared in " + it->second.spec.file +
+                      "; this one is ignored");
+      continue;
+    }
+    std::string name = spec.className;
+    symbols_.emplace(std::move(name), Entry{std::move(spec), {}});
+  }
+  for (std::string& line : found) {
+    logLine("art library: " + line);
+    problems_.push_back(std::move(line));
+  }
+  return ok;
+}
+
+const SymbolSpec* Library::find(const std::string& className) const {
+  auto it = symbols_.find(className);
+  return it == symbols_.end() ? nullptr : &it->second.spec;
+}
+
+std::vector<std::string> Library::classNames() const {
+  std::vector<std::string> names;
+  names.reserve(symbols_.size());
+  for (const auto& [name, e] : symbols_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void Library::setLanguage(std::string language) {
+  if (language != "en" && language != "tc" && language != "sc") {
+    logOnce("library-language:" + language, "art library: the languages are en, tc and sc, not '" + language +
+                                                "'; keeping " + language_);
+    return;
+  }
+  language_ = std::move(language);
+}
+
+Library::Entry* Library::entry(const std::string& className, const char* wanted) {
+  auto it = symbols_.find(className);
+  if (it == symbols_.end()) {
+    logOnce("library-missing:" + className, "art library: no symbol named '" + className + "'");
+    return nullptr;
+  }
+  if (wanted && std::string(kindName(it->second.spec.kind)) != wanted) {
+    logOnce("library-kind:" + className + ":" + wanted, "art library: '" + className + "' is a " +
+                                                           kindName(it->second.spec.kind) + ", not a " + wanted);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+std::shared_ptr<DisplayObject> Library::create(const std::string& className) {
+  if (!entry(className, nullptr)) {
+    auto empty = std::make_shared<Clip>();
+    empty->symbolName = className;
+    return empty;
+  }
+  return build(className);
+}
+
+std::shared_ptr<Clip> Library::createClip(const std::string& className) {
+  if (entry(className, "clip")) return std::static_pointer_cast<Clip>(build(className));
+  auto empty = std::make_shared<Clip>();
+  empty->symbolName = className;
+  return empty;
+}
+
+std::shared_ptr<SimpleButton> Library::createButton(const std::string& className) {
+  if (entry(className, "button")) return std::static_pointer_cast<SimpleButton>(build(className));
+  auto empty = std::make_shared<SimpleButton>();
+  empty->symbolName = className;
+  return empty;
+}
+
+std::shared_ptr<Bitmap> Library::createBitmap(const std::string& className) {
+  auto bitmap = std::make_shared<Bitmap>(bitmapData(className));
+  bitmap->symbolName = className;
+  return bitmap;
+}
+
+std::shared_ptr<BitmapData> Library::bitmapData(const std::string& className) {
+  Entry* e = entry(className, "bitmap");
+  return e ? picture(*e) : nullptr;
+}
+
+std::string Library::picturePath(const SymbolSpec& bitmap) const { return assetDir_ + "/art/" + bitmap.art + ".png"; }
+
+std::shared_ptr<BitmapData> Library::picture(Entry& e) {
+  if (auto shared = e.picture.lock()) return shared;
+  auto loaded = BitmapData::load(picturePath(e.spec), e.spec.density);
+  e.picture = loaded;
+  return loaded;
+}
+
+std::shared_ptr<DisplayObject> Library::build(const std::string& className) {
+  Entry& e = symbols_.at(className);
+  const SymbolSpec& spec = e.spec;
+  if (std::find(building_.begin(), building_.end(), className) != building_.end()) {
+    logOnce("library-cycle:" + className,
+            "art library: '" + className + "' contains itself (through " + building_.back() + "); cut off there");
+    auto empty = std::make_shared<Clip>();
+    empty->symbolName = className;
+    return empty;
+  }
+  building_.push_back(className);
+  struct Leave {
+    std::vector<std::string>& stack;
+    ~Leave() { stack.pop_back(); }
+  } leave{building_};
+
+  std::shared_ptr<DisplayObject> made;
+  switch (spec.kind) {
+    case SymbolSpec::Kind::Clip: {
+      auto clip = std::make_shared<Clip>();
+      for (const Clip::Label& l : spec.labels) clip->addLabel(l.frame, l.name);
+      clip->setTotalFrames(spec.totalFrames);
+      for (const SymbolSpec::Child& child : spec.children)
+        clip->addTimelineChild(buildChild(child), child.firstFrame, child.lastFrame, child.keys);
+      if (spec.languages && clip->frameOfLabel(language_) > 0) clip->gotoAndStop(language_);
+      if (spec.autoPlay) clip->play();
+      made = clip;
+      break;
+    }
+    case SymbolSpec::Kind::Button: {
+      auto state = [&](const std::optional<SymbolSpec::Child>& c) -> std::shared_ptr<DisplayObject> {
+        if (!c) return nullptr;
+        auto o = buildChild(*c);
+        if (!c->keys.empty()) applyPose(*o, c->keys.front().pose);
+        return o;
+      };
+      made = std::make_shared<SimpleButton>(state(spec.up), state(spec.over), state(spec.down), state(spec.hit));
+      break;
+    }
+    case SymbolSpec::Kind::Bitmap:
+      made = std::make_shared<Bitmap>(picture(e));
+      break;
+    case SymbolSpec::Kind::Text:
+      made = buildText(spec.text);
+      break;
+  }
+  made->symbolName = className;
+  return made;
+}
+
+std::shared_ptr<DisplayObject> Library::buildChild(const SymbolSpec::Child& child) {
+  std::shared_ptr<DisplayObject> o;
+  if (!child.symbol.empty()) o = create(child.symbol);
+  else if (!child.picture.empty()) o = createBitmap(child.picture);
+  else if (child.shape) o = buildShape(*child.shape);
+  else if (child.text) o = buildText(*child.text);
+  else o = std::make_shared<Clip>();
+  o->name = child.name;
+  return o;
+}
+
+std::shared_ptr<DisplayObject> Library::buildText(const SymbolSpec::Text& text) {
+  auto field = std::make_shared<TextField>(text.textFor(language_), text.format);
+  field->setBox(text.width, text.height);
+  field->setMultiline(text.multiline);
+  field->setWordWrap(text.wordWrap);
+  return field;
+}
+
+}  // namespace rt

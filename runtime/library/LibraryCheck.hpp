@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/library/SymbolSpec.hpp"
+
+namespace rt {
+
+class Fonts;
+
+/// Proves that the art library is whole: every file reads cleanly; every symbol, picture and frame label it
+/// refers to exists (pictures as SVG sources); every language clip has frames "en", "tc" and "sc"; every text
+/// exists in the three languages and each of its characters has a glyph in a font that draws it; and
+/// everything the game asks for (lists of required names, below) is there.
+///
+/// A list of what the game asks for has one entry a line ('#' starts a comment):
+///   symbol CLASS [clip|button|bitmap|text]   the symbol exists (and is of that kind)
+///   instance CLASS/name/name...             a path of instance names inside a symbol, through child symbols
+///   label CLASS LABEL                       the clip has that frame label
+///   sound PATH                              a sound as the game opens it ("sound/common/click.mp3")
+class LibraryCheck {
+ public:
+  /// `sourceAssets` is the assets/ folder of the source tree (library/, art/, sound/ ...); `builtAssets`, when
+  /// not empty, is the built asset folder, where sounds may also be found.
+  LibraryCheck(std::string sourceAssets, std::string builtAssets = {});
+  ~LibraryCheck();
+
+  /// Adds a list of what the game asks for.
+  void addRequired(const std::string& listFile);
+  /// Runs every check; one line per problem ("FILE: WHERE: what"), in a stable order. Empty when all is well.
+  std::vector<std::string> run();
+  /// How many symbols the last run read.
+  int symbolCount() const { return static_cast<int>(symbols_.size()); }
+
+ private:
+  void checkSymbol(const SymbolSpec& spec);
+  void checkChild(const SymbolSpec& owner, const SymbolSpec::Child& child);
+  void checkText(const SymbolSpec& owner, const std::string& where, const SymbolSpec::Text& text);
+  void checkCycles();
+  void checkRequired(const std::string& listFile);
+  bool soundExists(const std::string& path) const;
+  const SymbolSpec* find(const std::string& className) const;
+  void problem(const SymbolSpec& owner, const std::string& where, const std::string& what);
+
+  std::string sourceAssets_, builtAssets_;
+  std::vector<std::string> requiredLists_;
+  std::map<std::string, SymbolSpec> symbols_;
+  std::vector<std::string> problems_;
+  std::unique_ptr<Fonts> fonts_;
+};
+
+}  // namespace rt

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "runtime/library/SymbolSpec.hpp"
+
+namespace rt {
+
+/// Reads art-library files (assets/README.md) into symbol specs.
+///
+/// Every problem becomes one line, "FILE: SYMBOL/WHERE: what is wrong". A symbol or child that cannot be
+/// used is left out and the rest of the file kept; an unknown field is reported and ignored.
+class SymbolReader {
+ public:
+  /// Reads one file. False, with a problem naming the file, when it cannot be read or is not JSON of the
+  /// expected shape; nothing of it is kept then.
+  static bool readFile(const std::string& path, std::vector<SymbolSpec>& out, std::vector<std::string>& problems);
+  /// Reads a parsed document; `fileName` names it in problems and in each spec's `file`.
+  static bool read(const nlohmann::json& doc, const std::string& fileName, std::vector<SymbolSpec>& out,
+                   std::vector<std::string>& problems);
+};
+
+}  // namespace rt

@@ -1,0 +1,12 @@
+#include "runtime/library/SymbolSpec.hpp"
+
+namespace rt {
+
+const std::string& SymbolSpec::Text::textFor(const std::string& lang) const {
+  static const std::string none;
+  for (const std::string& key : {lang, std::string(), std::string("en")})
+    if (auto it = text.find(key); it != text.end()) return it->second;
+  return none;
+}
+
+}  // namespace rt

@@ -1,0 +1,279 @@
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/app/App.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/display/SimpleButton.hpp"
+#include "runtime/display/TextField.hpp"
+#include "runtime/library/Library.hpp"
+#include "runtime/render/Renderer.hpp"
+#include "tests/support/TestApp.hpp"
+
+namespace {
+
+using rt::Clip;
+using rt::Library;
+
+std::string sampleLibraryDir() { return rt::test::sourceDir() + "/assets/library"; }
+
+void write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+bool anyProblemHas(const Library& lib, const std::string& part) {
+  for (const std::string& p : lib.problems())
+    if (p.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string textOf(const rt::Container& parent, const std::string& name) {
+  auto field = parent.getChildAs<rt::TextField>(name);
+  return field ? field->text() : "(no text field '" + name + "')";
+}
+
+TEST(Library, SampleCardHasItsChildrenOnTheirFrames) {
+  Library lib(sampleLibraryDir(), rt::test::assetDir());
+  ASSERT_TRUE(lib.problems().empty()) << lib.problems().front();
+  auto card = lib.createClip("SampleCard");
+  EXPECT_EQ(card->symbolName, "SampleCard");
+  EXPECT_EQ(card->totalFrames(), 3);
+  EXPECT_EQ(card->currentLabel(), "en");
+  EXPECT_FALSE(card->isPlaying());
+
+  auto ladybird = card->getChildByName("ladybird");
+  ASSERT_NE(ladybird, nullptr);
+  EXPECT_EQ(ladybird->symbolName, "SampleLadybird");
+  EXPECT_DOUBLE_EQ(ladybird->x, 40);
+  EXPECT_EQ(card->getChildAs<rt::SimpleButton>("play")->symbolName, "SamplePlayButton");
+
+  struct Case {
+    const char* label;
+    const char* fact;
+  };
+  const Case cases[] = {{"tc", "瓢蟲有六條腿，\n背上有斑點。"},
+                        {"sc", "瓢虫有六条腿，\n背上有斑点。"},
+                        {"en", "A ladybird has six legs and spots on its back."}};
+  for (const Case& c : cases) {
+    card->gotoAndStop(c.label);
+    EXPECT_EQ(textOf(*card, "fact"), c.fact) << c.label;
+    EXPECT_EQ(card->getChildByName("ladybird"), ladybird) << "children on every frame stay the same object";
+  }
+
+  // Each create makes a new subtree.
+  auto again = lib.createClip("SampleCard");
+  EXPECT_NE(again->getChildByName("ladybird"), ladybird);
+}
+
+TEST(Library, LanguageChoosesDefaultTextsAndTheFrameOfLanguageClips) {
+  Library lib(sampleLibraryDir(), rt::test::assetDir());
+  struct Case {
+    const char* lang;
+    const char* title;
+  };
+  for (const Case& c : {Case{"tc", "瓢蟲"}, Case{"sc", "瓢虫"}, Case{"en", "Ladybird"}}) {
+    lib.setLanguage(c.lang);
+    auto card = lib.createClip("SampleCard");
+    EXPECT_EQ(card->currentLabel(), c.lang);
+    EXPECT_EQ(textOf(*card, "title"), c.title);
+  }
+  lib.setLanguage("fr");
+  EXPECT_EQ(lib.language(), "en");
+}
+
+TEST(Library, PicturesAreSharedAndKeepTheirDensity) {
+  Library lib(sampleLibraryDir(), rt::test::assetDir());
+  auto leaf = lib.bitmapData("SampleLeaf");
+  ASSERT_NE(leaf, nullptr) << "build the assets first (target durar_assets)";
+  EXPECT_EQ(leaf->density(), 2);
+  EXPECT_EQ(leaf->pixelWidth(), 320);
+  EXPECT_DOUBLE_EQ(leaf->width(), 160);
+  EXPECT_EQ(lib.createBitmap("SampleLeaf")->bitmapData(), leaf);
+
+  auto ladybird = lib.bitmapData("SampleLadybird");
+  ASSERT_NE(ladybird, nullptr);
+  EXPECT_EQ(ladybird->density(), 1);
+  EXPECT_DOUBLE_EQ(ladybird->width(), 240);
+}
+
+TEST(Library, UnknownOrMismatchedClassNamesGiveEmptyObjects) {
+  Library lib(sampleLibraryDir(), rt::test::assetDir());
+  auto missing = lib.create("NoSuchSymbol");
+  ASSERT_NE(std::dynamic_pointer_cast<Clip>(missing), nullptr);
+  EXPECT_EQ(std::static_pointer_cast<Clip>(missing)->numChildren(), 0);
+  EXPECT_EQ(missing->symbolName, "NoSuchSymbol");
+
+  auto notAButton = lib.createButton("SampleCard");
+  EXPECT_EQ(notAButton->numChildren(), 0);
+  EXPECT_EQ(lib.createClip("SamplePlayButton")->numChildren(), 0);
+  EXPECT_EQ(lib.bitmapData("SampleCard"), nullptr);
+  EXPECT_EQ(lib.createBitmap("NoSuchPicture")->bitmapData(), nullptr);
+}
+
+TEST(Library, ButtonsGetTheirStatesAndHitArea) {
+  Library lib(sampleLibraryDir(), rt::test::assetDir());
+  auto button = lib.createButton("SamplePlayButton");
+  ASSERT_NE(button->upState(), nullptr);
+  EXPECT_EQ(button->upState()->symbolName, "SampleButtonUp");
+  EXPECT_EQ(button->downState()->symbolName, "SampleButtonDown");
+  ASSERT_NE(button->hitState(), nullptr);
+  EXPECT_EQ(button->hitState()->className(), "Shape");
+  EXPECT_EQ(button->numChildren(), 1);
+}
+
+TEST(Library, KeyframesAndSpansFromJson) {
+  Library lib(sampleLibraryDir(), rt::test::assetDir());
+  auto crawl = lib.createClip("SampleCrawl");
+  EXPECT_TRUE(crawl->isPlaying()) << "made playing: its symbol says \"play\"";
+  auto bug = crawl->getChildByName("ladybird");
+  ASSERT_NE(bug, nullptr);
+  struct Case {
+    int frame;
+    double x;
+  };
+  for (const Case& c : {Case{1, 0}, Case{60, 240}, Case{90, 120}, Case{120, 0}}) {
+    crawl->gotoAndStop(c.frame);
+    EXPECT_DOUBLE_EQ(bug->x, c.x) << "frame " << c.frame;
+    EXPECT_DOUBLE_EQ(bug->scaleX, 0.5) << "keyframes keep the fields they leave out";
+  }
+}
+
+class LibraryFiles : public ::testing::Test {
+ protected:
+  rt::test::TempDir dir;
+};
+
+TEST_F(LibraryFiles, MalformedFilesAreSkippedAndNamed) {
+  write(dir.path() / "a-good.json", R"({"symbols": {"Good": {"kind": "clip"}}})");
+  write(dir.path() / "b-broken.json", "{\"symbols\": {\"Lost\": {\"kind\": \"clip\"},,}");
+  write(dir.path() / "c-list.json", "[1, 2]");
+  write(dir.path() / "d-empty.json", "");
+  write(dir.path() / "e-twice.json", R"({"symbols": {"Good": {"kind": "button", "up": "Good"}}})");
+  Library lib(dir.str(), dir.str());
+  EXPECT_TRUE(lib.has("Good"));
+  EXPECT_FALSE(lib.has("Lost"));
+  EXPECT_EQ(lib.find("Good")->kind, rt::SymbolSpec::Kind::Clip) << "the first declaration wins";
+  EXPECT_TRUE(anyProblemHas(lib, "b-broken.json: not valid JSON (line 1, column"));
+  EXPECT_TRUE(anyProblemHas(lib, "c-list.json: a library file is an object"));
+  EXPECT_TRUE(anyProblemHas(lib, "d-empty.json: not valid JSON"));
+  EXPECT_TRUE(anyProblemHas(lib, "e-twice.json: Good: already declared in a-good.json"));
+  EXPECT_EQ(lib.problems().size(), 4u);
+
+  Library nowhere((dir.path() / "missing").string(), dir.str());
+  EXPECT_TRUE(nowhere.classNames().empty());
+  EXPECT_EQ(nowhere.problems().size(), 1u);
+}
+
+TEST_F(LibraryFiles, BadSymbolsAreReportedAndLeftOut) {
+  struct Case {
+    const char* symbol;
+    const char* json;
+    const char* problem;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"NoKind", R"({"frames": 2})", "NoKind: \"kind\" must be", false},
+      {"Typo", R"({"kind": "clip", "frame": 2})", "Typo: unknown field \"frame\"", true},
+      {"BadLabel", R"({"kind": "clip", "children": [{"shape": {"type": "rect", "width": 1, "height": 1, "fill": "#000000"},
+        "frames": "nowhere"}]})",
+       "BadLabel/children/0: no frame label \"nowhere\"", true},
+      {"TwoThings", R"({"kind": "clip", "children": [{"symbol": "A", "picture": "B"}]})",
+       "TwoThings/children/0: a child is made of exactly one", true},
+      {"Backwards", R"({"kind": "clip", "labels": {"a": 1, "b": 4}, "children": [{"symbol": "A", "frames": ["b", "a"]}]})",
+       "Backwards/children/0: the span ends", true},
+      {"FlatShape", R"({"kind": "clip", "children": [{"shape": {"type": "rect", "width": 10, "fill": "#ff0000"}}]})",
+       "FlatShape/children/0/shape: a shape needs a \"width\" and \"height\"", true},
+      {"BadColour", R"({"kind": "clip", "children": [{"shape": {"type": "circle", "radius": 4, "fill": "red"}}]})",
+       "\"fill\" must be a colour written \"#rrggbb\"", true},
+      {"NoUp", R"({"kind": "button", "over": "X"})", "NoUp: a button needs an \"up\" state", false},
+      {"NoArt", R"({"kind": "bitmap"})", "NoArt: a bitmap needs \"art\"", false},
+      {"French", R"({"kind": "text", "text": {"en": "Hi", "fr": "Salut"}})", "languages are \"en\", \"tc\" and \"sc\"", true},
+      {"OddAlign", R"({"kind": "text", "align": "middle"})", "\"align\" must be", true},
+      {"KeyBack", R"({"kind": "clip", "frames": 9, "children": [{"symbol": "A", "keys": [{"frame": 5, "x": 1}, {"frame": 3}]}]})",
+       "KeyBack/children/0/keys/1: keyframes go forward: frame 3 does not come after frame 5", true},
+  };
+  for (const Case& c : cases) {
+    rt::test::TempDir one;
+    write(one.path() / "lib.json", std::string(R"({"symbols": {")") + c.symbol + "\": " + c.json + "}}");
+    Library lib(one.str(), one.str());
+    EXPECT_TRUE(anyProblemHas(lib, std::string("lib.json: ") + c.problem) ||
+                anyProblemHas(lib, c.problem))
+        << c.symbol << (lib.problems().empty() ? std::string(": no problem found") : ": " + lib.problems().front());
+    EXPECT_EQ(lib.has(c.symbol), c.kept) << c.symbol;
+    // Whatever was kept can still be made.
+    if (c.kept) {
+      EXPECT_NE(lib.create(c.symbol), nullptr);
+    }
+  }
+}
+
+TEST_F(LibraryFiles, SymbolsThatContainThemselvesAreCutOff) {
+  write(dir.path() / "loop.json", R"({"symbols": {
+    "Outer": {"kind": "clip", "children": [{"name": "inner", "symbol": "Inner"}]},
+    "Inner": {"kind": "clip", "children": [{"name": "outer", "symbol": "Outer"}]}}})");
+  Library lib(dir.str(), dir.str());
+  auto outer = lib.createClip("Outer");
+  auto inner = outer->getChildAs<Clip>("inner");
+  ASSERT_NE(inner, nullptr);
+  auto cut = inner->getChildAs<Clip>("outer");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->numChildren(), 0);
+}
+
+class LibraryApp : public rt::test::TestApp {};
+
+TEST_F(LibraryApp, ServiceMovesClipsBeforeEnterFrame) {
+  Library& lib = app->service<Library>();
+  EXPECT_TRUE(lib.has("SampleCard")) << "the service reads the built library";
+  auto crawl = lib.createClip("SampleCrawl");
+  app->stage().addChild(crawl);
+  int seenInEnterFrame = 0;
+  auto listening = crawl->addEventListener(rt::EventType::ENTER_FRAME, [&](rt::Event&) {
+    seenInEnterFrame = crawl->currentFrame();
+  });
+  frames(3);
+  EXPECT_EQ(crawl->currentFrame(), 4);
+  EXPECT_EQ(seenInEnterFrame, 4);
+}
+
+/// The sample card drawn in each language: the card, the ladybird and the title where STYLE.md puts them.
+TEST_F(LibraryApp, SampleCardLooksRightInEachLanguage) {
+  Library& lib = app->service<Library>();
+  app->stage().background = {0xCDEFFC, 1};
+  const char* shotDir = std::getenv("DURAR_SHOT_DIR");
+  std::vector<std::uint32_t> titleInk;
+  for (const char* lang : {"en", "tc", "sc"}) {
+    lib.setLanguage(lang);
+    auto card = lib.createClip("SampleCard");
+    card->x = 280;
+    card->y = 164;
+    app->stage().addChild(card);
+    app->render();
+    auto shot = app->renderer().snapshot();
+    ASSERT_NE(shot, nullptr);
+    if (shotDir) rt::savePng(*shot, std::string(shotDir) + "/sample-card-" + lang + ".png");
+    EXPECT_EQ(shot->pixel(100, 100) & 0xFFFFFF, 0xCDEFFCu) << "sky around the card";
+    EXPECT_EQ(shot->pixel(280 + 600, 164 + 30) & 0xFFFFFF, 0xFFF3D6u) << "the card's face";
+    std::uint32_t shell = shot->pixel(280 + 40 + 100, 164 + 60 + 150);
+    EXPECT_GT((shell >> 16) & 0xFF, 0xA0u) << "ladybird red";
+    EXPECT_LT((shell >> 8) & 0xFF, 0x70u) << "ladybird red";
+    // The title's ink: count dark pixels in its box, which differ from language to language.
+    std::uint32_t dark = 0, hash = 0;
+    for (int y = 164 + 48; y < 164 + 48 + 80; ++y)
+      for (int x = 280 + 340; x < 280 + 660; ++x) {
+        std::uint32_t p = shot->pixel(x, y);
+        if (((p >> 16) & 0xFF) < 0x80) ++dark, hash = hash * 31 + x * 7 + y;
+      }
+    EXPECT_GT(dark, 300u) << lang << ": the title is drawn";
+    titleInk.push_back(hash);
+    app->stage().removeChild(*card);
+  }
+  EXPECT_NE(titleInk[0], titleInk[1]);
+  EXPECT_NE(titleInk[1], titleInk[2]);
+}
+
+}  // namespace
