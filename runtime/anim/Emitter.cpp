@@ -96,25 +96,31 @@ void Emitter::update(double dt) {
     owed_ -= whole;
     spawn(static_cast<int>(std::min(whole, static_cast<double>(options_.maxParticles))));
   }
-  updating_ = true;
-  for (Particle& p : particles_) {
-    for (const auto& action : actions_) {
-      if (p.dead) break;
-      action(*this, p, dt);
+  {
+    // Births and clears from actions and "removed" handlers wait until the particle list is settled.
+    updating_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{updating_};
+    for (Particle& p : particles_) {
+      for (const auto& action : actions_) {
+        if (p.dead) break;
+        action(*this, p, dt);
+      }
     }
-  }
-  updating_ = false;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < particles_.size(); ++i) {
-    if (particles_[i].dead) {
-      release(particles_[i]);
-      continue;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+      if (particles_[i].dead) {
+        release(particles_[i]);
+        continue;
+      }
+      mirror(particles_[i]);
+      if (kept != i) particles_[kept] = std::move(particles_[i]);
+      ++kept;
     }
-    mirror(particles_[i]);
-    if (kept != i) particles_[kept] = std::move(particles_[i]);
-    ++kept;
+    particles_.resize(kept);
   }
-  particles_.resize(kept);
   // Particles burst by an action first move on the next step.
   for (Particle& p : born_) particles_.push_back(std::move(p));
   born_.clear();
@@ -130,6 +136,14 @@ void Emitter::update(double dt) {
 }
 
 void Emitter::clear() {
+  for (Particle& p : born_) release(p);
+  born_.clear();
+  emitted_ = false;
+  if (updating_) {
+    // In the middle of a step: the step removes them when it tidies up.
+    for (Particle& p : particles_) p.dead = true;
+    return;
+  }
   for (Particle& p : particles_) release(p);
   particles_.clear();
 }

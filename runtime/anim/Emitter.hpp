@@ -72,7 +72,7 @@ class Emitter : public EventDispatcher {
   /// One step of `dt` time units: births at the steady rate, then every action on every particle, then the
   /// dead are removed and the living are copied into their display objects.
   void update(double dt);
-  /// Removes every particle at once (no "emitterEmpty").
+  /// Removes every particle at once; this is not the emitter running empty (no "emitterEmpty").
   void clear();
 
   /// The container that holds one display object per particle; add it where the particles should show.

@@ -13,14 +13,14 @@ bool everSet(const std::weak_ptr<const void>& p) {
 
 }  // namespace
 
-Tween::Tween(Key, std::weak_ptr<Tweenable> target, std::vector<TweenProperty> properties, const TweenOptions& options,
+Tween::Tween(Key, std::weak_ptr<Tweenable> target, std::vector<TweenProperty> properties, TweenOptions options,
              double startMs, double endMs)
     : target_(std::move(target)),
       key_(target_.lock().get()),
       ease_(Easing::get(options.ease)),
-      onComplete_(options.onComplete),
-      owner_(options.owner),
-      hasOwner_(everSet(options.owner)),
+      onComplete_(std::move(options.onComplete)),
+      owner_(std::move(options.owner)),
+      hasOwner_(everSet(owner_)),
       startMs_(startMs),
       endMs_(endMs) {
   tracks_.reserve(properties.size());

@@ -46,7 +46,7 @@ class Tween {
     Dropped,    // its target or its owner went away
   };
 
-  Tween(Key, std::weak_ptr<Tweenable> target, std::vector<TweenProperty> properties, const TweenOptions& options,
+  Tween(Key, std::weak_ptr<Tweenable> target, std::vector<TweenProperty> properties, TweenOptions options,
         double startMs, double endMs);
 
   State state() const { return state_; }

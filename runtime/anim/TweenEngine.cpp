@@ -38,10 +38,11 @@ std::shared_ptr<Tween> TweenEngine::add(std::shared_ptr<Tweenable> target, std::
   // that one ends.
   const double startMs = clock_.now() + options.delay * 1000.0;
   const double endMs = startMs + options.duration * 1000.0;
-  auto tween = std::make_shared<Tween>(Tween::Key{}, target, std::move(properties), options, startMs, endMs);
+  const bool startsNow = options.delay <= 0;
+  auto tween = std::make_shared<Tween>(Tween::Key{}, target, std::move(properties), std::move(options), startMs, endMs);
   tweens_.push_back(tween);
   byTarget_[tween->key_].push_back(tween.get());
-  if (options.delay <= 0) advance(*tween, clock_.now());
+  if (startsNow) advance(*tween, clock_.now());
   return tween;
 }
 
@@ -79,6 +80,14 @@ void TweenEngine::update() {
   // A callback that steps the clock again must not run tweens inside their own update.
   if (updating_) return;
   updating_ = true;
+  // A callback that throws leaves the engine able to run on the next step.
+  struct Done {
+    TweenEngine& engine;
+    ~Done() {
+      engine.tidy();
+      engine.updating_ = false;
+    }
+  } done{*this};
   const double now = clock_.now();
   // Tweens made by callbacks during this update are appended and first advanced by the next one.
   const std::size_t count = tweens_.size();
@@ -86,8 +95,6 @@ void TweenEngine::update() {
     Tween& tween = *tweens_[i];
     if (tween.active()) advance(tween, now);
   }
-  tidy();
-  updating_ = false;
 }
 
 void TweenEngine::advance(Tween& tween, double nowMs) {

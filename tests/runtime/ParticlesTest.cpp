@@ -165,6 +165,33 @@ TEST_F(Particles, OneBirthPerFrameAtHalfAParticlePerUnitAndTwoUnitsPerFrame) {
   }
 }
 
+TEST_F(Particles, ActionsMayBurstAndClearDuringAStep) {
+  auto e = make();
+  int splits = 0;
+  e->addInitializer(pt::velocity(rt::Zone::point(1, 0)))
+      .addAction(pt::move())
+      .addAction([&](rt::Emitter& self, rt::Particle& p, double) {
+        // A rocket splits into three sparks once, the rocket itself going out.
+        if (p.x >= 1 && splits == 0) {
+          ++splits;
+          p.dead = true;
+          self.burst(3);
+        }
+      });
+  e->burst(1);
+  e->update(1);
+  ASSERT_EQ(e->count(), 3u);
+  EXPECT_EQ(e->view()->numChildren(), 3);
+  for (const auto& p : e->particles()) EXPECT_EQ(p.x, 0) << "sparks born in a step move from the next one";
+  e->addAction([](rt::Emitter& self, rt::Particle&, double) { self.clear(); });
+  int empties = 0;
+  auto c = e->addEventListener(rt::Emitter::EMPTY, [&](rt::Event&) { ++empties; });
+  e->update(1);
+  EXPECT_EQ(e->count(), 0u);
+  EXPECT_EQ(e->view()->numChildren(), 0);
+  EXPECT_EQ(empties, 0) << "a clear is not running empty";
+}
+
 TEST_F(Particles, SameSeedSameParticles) {
   auto run = [&] {
     app->randomEngine().seed(42);

@@ -214,6 +214,15 @@ TEST_F(Tweens, CallbackMayStartTheNextTweenOfTheSameProperty) {
   EXPECT_EQ(calls, (std::vector<std::string>{"out", "back"}));
 }
 
+TEST_F(Tweens, ThrowingCallbackLeavesTheEngineRunning) {
+  rt::tween(obj, {{"x", 1}}, {.duration = 0.1, .onComplete = [] { throw std::runtime_error("boom"); }});
+  auto other = rt::tween(obj, {{"y", 10}}, {.duration = 0.2, .ease = "linear"});
+  EXPECT_THROW(app->step(100), std::runtime_error);
+  app->step(100);
+  EXPECT_EQ(obj->y, 10);
+  EXPECT_EQ(other->state(), State::Completed);
+}
+
 TEST_F(Tweens, KillAndKillTweensOfStopWithoutCallback) {
   auto other = std::make_shared<rt::DisplayObject>();
   auto a = rt::tween(obj, {{"x", 100}}, {.duration = 1, .ease = "linear", .onComplete = [&] { calls.push_back("a"); }});
