@@ -2,14 +2,14 @@
 
 namespace durar {
 
-RokDrawRect::RokDrawRect(unsigned color, double alpha, int x, int y, int width, int height) {
-  drawNewRect(color, alpha, x, y, width, height);
+RokDrawRect::RokDrawRect(unsigned color, double fillAlpha, int left, int top, int width, int height) {
+  drawNewRect(color, fillAlpha, left, top, width, height);
 }
 
-void RokDrawRect::drawNewRect(unsigned color, double alpha, int x, int y, int width, int height) {
+void RokDrawRect::drawNewRect(unsigned color, double fillAlpha, int left, int top, int width, int height) {
   graphics().clear();
-  graphics().beginFill(color & 0xFFFFFF, alpha);
-  graphics().drawRect(x, y, width, height);
+  graphics().beginFill(color & 0xFFFFFF, fillAlpha);
+  graphics().drawRect(left, top, width, height);
   graphics().endFill();
 }
 

@@ -1,0 +1,318 @@
+#include "game/shell/ZOVa_SceneMain.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/shell/AppData.hpp"
+#include "game/shell/ZOVEvent.hpp"
+#include "runtime/analytics/Analytics.hpp"
+#include "tests/support/TestApp.hpp"
+
+namespace durar {
+namespace {
+
+/// A screen that only remembers what it was built with.
+class TestScreen : public StageListenerSP {
+ public:
+  TestScreen(std::string screen, ScreenArgs a) : screenName(std::move(screen)), args(std::move(a)) {}
+  std::string screenName;
+  ScreenArgs args;
+  bool started = false;
+  std::string className() const override { return "TestScreen"; }
+
+ protected:
+  void initial() override { started = true; }
+};
+
+class SceneMain : public rt::test::TestApp {
+ protected:
+  void SetUp() override {
+    TestApp::SetUp();
+    AppData::reset();
+    ZOVa_SceneMain::Map_PackNum = 1;
+    ZOVa_SceneMain::unregisterAll();
+    for (const char* name : {"Copyright", "ChooseLanguage", "TitlePage", "SceneUnit", "QuizA", "Education",
+                             "MoreApps", "Find", "Category", "ComingSoon"}) {
+      ZOVa_SceneMain::registerScreen(name, [this, n = std::string(name)](const ScreenArgs& a) {
+        ++built;
+        return std::make_shared<TestScreen>(n, a);
+      });
+    }
+    scene = std::make_shared<ZOVa_SceneMain>();
+    app->stage().addChild(scene);
+  }
+  void TearDown() override {
+    scene.reset();
+    app->stage().removeChildren();
+    ZOVa_SceneMain::unregisterAll();
+    TestApp::TearDown();
+  }
+
+  void send(const std::string& key) {
+    ZOVEvent e(ZOVEvent::CHANGE_PACK, key);
+    ZOVEvent::dispatcher().dispatchEvent(e);
+  }
+  TestScreen& current() {
+    auto* s = dynamic_cast<TestScreen*>(scene->tempContainer.get());
+    EXPECT_NE(s, nullptr);
+    static TestScreen none("none", {});
+    return s ? *s : none;
+  }
+  /// "TitlePage", "TitlePage+panel", "Find D2", "Category E", or the plain screen name.
+  std::string showing() {
+    TestScreen& s = current();
+    if (s.screenName == "TitlePage") return s.args.exitPanel ? "TitlePage+panel" : "TitlePage";
+    if (s.screenName == "Find") return "Find " + s.args.levelKey;
+    if (s.screenName == "Category") return "Category " + s.args.categoryLetter;
+    return s.screenName;
+  }
+  std::vector<nlohmann::json> events() {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : app->service<rt::Analytics>().history())
+      if (e["call"] == "logEvent") out.push_back(e);
+    return out;
+  }
+
+  std::shared_ptr<ZOVa_SceneMain> scene;
+  int built = 0;
+};
+
+TEST_F(SceneMain, StartsWithTheOpeningClipInItsContentLayer) {
+  EXPECT_EQ(showing(), "Copyright");
+  EXPECT_TRUE(current().started);
+  EXPECT_EQ(scene->secondLayerContainer->name, "content");
+  EXPECT_EQ(scene->secondLayerContainer->numChildren(), 1);
+  EXPECT_EQ(scene->aryFindPage.size(), 17u);
+}
+
+TEST_F(SceneMain, RoutesEveryKeyToItsScreen) {
+  struct Step {
+    const char* key;
+    const char* shows;
+    const char* keyboardPrev;
+    int unitNum;
+  };
+  // One road through the game; each step starts from where the one before left off.
+  const Step road[] = {
+      {"ChooseLanguage", "ChooseLanguage", "ChooseLanguage", 1},
+      {"Home", "TitlePage", "HomeKeyBack", 1},
+      {"Menu", "SceneUnit", "Home", 1},
+      {"u4", "Find D1", "Menu", 4},
+      {"Next", "Find D2", "Menu", 4},
+      {"Again", "Find D2", "Menu", 4},
+      {"Prev", "Find D1", "Menu", 4},
+      {"u5", "Find E1", "Menu", 5},
+      {"u10", "Find J1", "Menu", 10},
+      {"Next", "ComingSoon", "Menu", 11},
+      {"u15", "Category E", "Menu", 5},
+      {"u11", "Category A", "Menu", 1},
+      {"u19", "Category I", "Menu", 9},
+      {"u21", "ComingSoon", "Menu", 11},
+      {"u1", "Find A1", "Menu", 1},
+      {"Quiz", "QuizA", "Home", 1},
+      {"Edu", "Education", "Home", 1},
+      {"More", "MoreApps", "Home", 1},
+  };
+  for (const Step& s : road) {
+    SCOPED_TRACE(s.key);
+    send(s.key);
+    EXPECT_EQ(showing(), s.shows);
+    EXPECT_EQ(scene->keyboardPrev, s.keyboardPrev);
+    EXPECT_EQ(scene->unitNum, s.unitNum);
+    EXPECT_EQ(scene->secondLayerContainer->numChildren(), 1);
+    EXPECT_TRUE(current().started);
+  }
+}
+
+TEST_F(SceneMain, LevelsAndCategoriesMoveTheMapAndReport) {
+  send("u4");
+  EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, 4);
+  send("Next");  // D2
+  send("u15");
+  EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, 5);
+  send("u22");
+  EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, 11);
+  auto logged = events();
+  ASSERT_EQ(logged.size(), 4u);
+  EXPECT_EQ(logged[0]["event"], "FindPage");
+  EXPECT_EQ(logged[0]["params"]["FindPage"], "D1");
+  EXPECT_EQ(logged[1]["params"]["FindPage"], "D2");
+  EXPECT_EQ(logged[2]["event"], "Category");
+  EXPECT_EQ(logged[2]["params"]["Category"], "E5");
+  EXPECT_EQ(logged[3]["event"], "ComingSoon");
+  EXPECT_FALSE(logged[3].contains("params"));
+}
+
+TEST_F(SceneMain, AgainBuildsANewScreenWithoutMovingThePage) {
+  send("u4");
+  send("Next");
+  auto before = scene->tempContainer;
+  int page = scene->unitPage;
+  send("Again");
+  EXPECT_NE(scene->tempContainer, before);
+  EXPECT_EQ(scene->unitPage, page);
+  EXPECT_EQ(showing(), "Find D2");
+}
+
+TEST_F(SceneMain, BackKeySequences) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> keys;  // "Keyboard" is the Back key
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"back on the chooser rebuilds it", {"ChooseLanguage", "Keyboard", "Keyboard"}, "ChooseLanguage"},
+      {"back on the title page opens the exit panel", {"Home", "Keyboard"}, "TitlePage+panel"},
+      {"and again", {"Home", "Keyboard", "Keyboard"}, "TitlePage+panel"},
+      {"back on the map opens the title page", {"Home", "Menu", "Keyboard"}, "TitlePage"},
+      {"back on a level opens the map", {"Home", "Menu", "u4", "Keyboard"}, "SceneUnit"},
+      {"back twice from a level climbs to the title page", {"Home", "Menu", "u4", "Keyboard", "Keyboard"}, "TitlePage"},
+      {"three times: the exit panel", {"Home", "Menu", "u4", "Keyboard", "Keyboard", "Keyboard"}, "TitlePage+panel"},
+      {"title, play, back, play, back", {"Home", "Menu", "Keyboard", "Menu", "Keyboard"}, "TitlePage+panel"},
+      {"level, back, level, back", {"Home", "Menu", "u3", "Keyboard", "u3", "Keyboard"}, "TitlePage"},
+      {"back on a category opens the map", {"Home", "Menu", "u12", "Keyboard"}, "SceneUnit"},
+      {"back on coming soon opens the map", {"Home", "Menu", "u20", "Keyboard"}, "SceneUnit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene->keyboardPrev.clear();
+    scene->keybaordPPrev.clear();
+    for (const char* key : c.keys) send(key);
+    EXPECT_EQ(showing(), c.shows);
+  }
+}
+
+TEST_F(SceneMain, AfterTheQuizClosesBackOpensTheExitPanel) {
+  send("Home");
+  send("Quiz");
+  ZOVEvent quit(ZOVEvent::REMOVE_QUIZ);
+  ZOVEvent::dispatcher().dispatchEvent(quit);
+  EXPECT_EQ(showing(), "TitlePage");
+  EXPECT_EQ(scene->keyboardPrev, "HomeKeyBack");
+  send("Keyboard");
+  EXPECT_EQ(showing(), "TitlePage+panel");
+}
+
+TEST_F(SceneMain, KeysThatLeadNowhereKeepTheCurrentScreen) {
+  send("Home");
+  send("Menu");
+  send("u10");  // J1, the last level
+  auto level = scene->tempContainer;
+  struct Case {
+    const char* key;
+  };
+  const Case cases[] = {{"Keyboard2"}, {"zzz"}, {""}, {"u"}, {"u0"}, {"ux"}, {"u-3"}, {"Copyright2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    send(c.key);
+    EXPECT_EQ(scene->tempContainer, level);
+    EXPECT_EQ(scene->keyboardPrev, "Menu");
+  }
+  send("Next");  // coming soon, the end of the list
+  auto end = scene->tempContainer;
+  int page = scene->unitPage;
+  send("Next");
+  EXPECT_EQ(scene->tempContainer, end) << "Next past the end of the level list";
+  EXPECT_EQ(scene->unitPage, page);
+  send("u1");
+  send("Prev");
+  EXPECT_EQ(showing(), "Find A1") << "Prev before the first level";
+  EXPECT_EQ(scene->unitPage, 1);
+}
+
+TEST_F(SceneMain, BackDuringTheOpeningClipIsIgnored) {
+  send("Keyboard");
+  EXPECT_EQ(showing(), "Copyright");
+  EXPECT_EQ(built, 1);
+  send("ChooseLanguage");
+  EXPECT_EQ(showing(), "ChooseLanguage");
+}
+
+TEST_F(SceneMain, AScreenNotBuiltYetLeavesTheCurrentOneInPlace) {
+  send("Home");
+  ZOVa_SceneMain::unregisterAll();
+  ZOVa_SceneMain::registerScreen("TitlePage", [](const ScreenArgs& a) { return std::make_shared<TestScreen>("TitlePage", a); });
+  auto title = scene->tempContainer;
+  send("Menu");
+  EXPECT_EQ(scene->tempContainer, title);
+  EXPECT_EQ(scene->keyboardPrev, "HomeKeyBack");
+  send("u4");
+  EXPECT_EQ(scene->tempContainer, title);
+  EXPECT_EQ(scene->unitNum, 1) << "state moves only with a screen that could be built";
+}
+
+/// A screen that navigates from its own click handler and keeps working after the dispatch returns.
+class SelfLeavingScreen : public StageListenerSP {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string mark = "still here";
+  rt::Connection click;
+
+ protected:
+  void initial() override {
+    click = addEventListener(rt::EventType::CLICK, [this](rt::Event&) {
+      ZOVEvent e(ZOVEvent::CHANGE_PACK, std::string("Menu"));
+      ZOVEvent::dispatcher().dispatchEvent(e);
+      journal->push_back("dispatch returned: " + mark);
+    });
+  }
+};
+
+class SetUpRecorder : public StageListenerSP {
+ public:
+  std::vector<std::string>* journal = nullptr;
+
+ protected:
+  void initial() override { journal->push_back("next screen set up"); }
+};
+
+TEST_F(SceneMain, ASenderDroppedByItsOwnNavigationLivesUntilItsDispatchReturns) {
+  std::vector<std::string> journal;
+  ZOVa_SceneMain::registerScreen("TitlePage", [&](const ScreenArgs&) {
+    auto s = std::make_shared<SelfLeavingScreen>();
+    s->journal = &journal;
+    return s;
+  });
+  ZOVa_SceneMain::registerScreen("SceneUnit", [&](const ScreenArgs&) {
+    auto s = std::make_shared<SetUpRecorder>();
+    s->journal = &journal;
+    return s;
+  });
+  send("Home");
+  std::weak_ptr<rt::DisplayObject> title = scene->tempContainer;
+  rt::Event click(rt::EventType::CLICK, true);
+  title.lock()->dispatchEvent(click);
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0], "next screen set up");
+  EXPECT_EQ(journal[1], "dispatch returned: still here");
+  frames(1);
+  EXPECT_TRUE(title.expired()) << "the old screen is released once the frame is over";
+}
+
+/// A screen with a pending clock callback that it owns.
+class TimedScreen : public StageListenerSP {
+ public:
+  int* fired = nullptr;
+
+ protected:
+  void initial() override {
+    own(rt::App::current().clock().callAfter(100, [this] { ++*fired; }));
+  }
+};
+
+TEST_F(SceneMain, CallbacksOfARemovedScreenNeverFire) {
+  int fired = 0;
+  std::shared_ptr<rt::DisplayObject> held;
+  ZOVa_SceneMain::registerScreen("TitlePage", [&](const ScreenArgs&) {
+    auto s = std::make_shared<TimedScreen>();
+    s->fired = &fired;
+    held = s;  // someone still holds it: its callbacks must stop anyway
+    return s;
+  });
+  send("Home");
+  send("Menu");
+  waitMs(500);
+  EXPECT_EQ(fired, 0);
+}
+
+}  // namespace
+}  // namespace durar
