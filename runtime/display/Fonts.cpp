@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "runtime/app/Log.hpp"
+#include "runtime/display/Utf8.hpp"
 
 namespace rt {
 
@@ -22,6 +23,8 @@ constexpr const char* kChineseFamily = "LXGW WenKai";
 constexpr const char* kFallbackFamily = "Noto Sans CJK SC";
 constexpr int kProbeSize = 16;
 constexpr std::size_t kMaxOpenFonts = 96;
+constexpr std::size_t kMaxCharWidths = 1 << 16;
+constexpr std::size_t kMaxRenderedBytes = 24u << 20;
 
 std::string familyForRole(std::string_view name) {
   if (name == "body" || name.empty()) return kBodyFamily;
@@ -280,19 +283,68 @@ Fonts::Metrics Fonts::metrics(FaceId face, int pixelSize) {
 }
 
 int Fonts::measure(FaceId face, int pixelSize, std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  std::size_t pos = 0;
+  char32_t cp = nextCodepoint(utf8, pos);
+  bool single = pos == utf8.size();
+  std::uint64_t key = (static_cast<std::uint64_t>(face & 0xFFFF) << 48) |
+                      (static_cast<std::uint64_t>(std::clamp(pixelSize, 1, 2048)) << 32) | cp;
+  if (single) {
+    auto it = charWidths_.find(key);
+    if (it != charWidths_.end()) return it->second;
+  }
   TTF_Font* f = font(face, pixelSize);
-  if (!f || utf8.empty()) return 0;
+  if (!f) return 0;
   std::string s(utf8);
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) w = 0;
+  if (single) {
+    if (charWidths_.size() > kMaxCharWidths) charWidths_.clear();
+    charWidths_[key] = w;
+  }
   return w;
 }
 
-SDL_Surface* Fonts::render(FaceId face, int pixelSize, std::string_view utf8) {
+std::shared_ptr<SDL_Surface> Fonts::render(FaceId face, int pixelSize, std::string_view utf8) {
+  if (utf8.empty() || face < 0) return nullptr;
+  std::string key(reinterpret_cast<const char*>(&face), sizeof face);
+  key.append(reinterpret_cast<const char*>(&pixelSize), sizeof pixelSize).append(utf8);
+  auto it = rendered_.find(key);
+  if (it != rendered_.end()) {
+    it->second.lastUse = ++useCounter_;
+    return it->second.surface;
+  }
   TTF_Font* f = font(face, pixelSize);
-  if (!f || utf8.empty()) return nullptr;
+  if (!f) return nullptr;
   std::string s(utf8);
-  return TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* raw = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+  if (raw && raw->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    raw = converted;
+  }
+  if (!raw) return nullptr;
+  std::shared_ptr<SDL_Surface> surface(raw, SDL_FreeSurface);
+  std::size_t bytes = static_cast<std::size_t>(raw->pitch) * raw->h;
+  if (renderedBytes_ + bytes > kMaxRenderedBytes) {
+    // Keep the more recently used half.
+    std::vector<std::uint64_t> uses;
+    for (const auto& [k, r] : rendered_) uses.push_back(r.lastUse);
+    auto middle = uses.begin() + static_cast<long>(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    std::uint64_t cutoff = uses.empty() ? 0 : *middle;
+    for (auto r = rendered_.begin(); r != rendered_.end();) {
+      if (r->second.lastUse <= cutoff) {
+        renderedBytes_ -= static_cast<std::size_t>(r->second.surface->pitch) * r->second.surface->h;
+        r = rendered_.erase(r);
+      } else {
+        ++r;
+      }
+    }
+  }
+  rendered_[key] = {surface, ++useCounter_};
+  renderedBytes_ += bytes;
+  return surface;
 }
 
 }  // namespace rt

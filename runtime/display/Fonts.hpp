@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,9 +72,10 @@ class Fonts {
   Metrics metrics(FaceId face, int pixelSize);
   /// Width in pixels of a UTF-8 string drawn on one line (kerning and shaping included).
   int measure(FaceId face, int pixelSize, std::string_view utf8);
-  /// The string rendered white on transparent (ARGB8888), the pen's origin at the surface's left edge and the
-  /// face's ascent below its top. The caller frees it; null when there is nothing to draw.
-  SDL_Surface* render(FaceId face, int pixelSize, std::string_view utf8);
+  /// The string rendered white on transparent (ARGB8888), drawn from the surface's left edge with the face's
+  /// ascent below its top; null when there is nothing to draw. Recently rendered strings come from a cache
+  /// (bounded in bytes), so text that is drawn again at the same size costs only a lookup.
+  std::shared_ptr<SDL_Surface> render(FaceId face, int pixelSize, std::string_view utf8);
 
   /// How many (face, size) pairs are open now.
   int openFontCount() const { return static_cast<int>(open_.size()); }
@@ -98,6 +101,14 @@ class Fonts {
   std::map<std::pair<std::string, bool>, FaceId> byName_;
   std::map<std::pair<char32_t, bool>, FaceId> byCodepoint_;
   std::map<std::pair<FaceId, int>, OpenFont> open_;
+  // Widths of single characters (most of Chinese text is measured one character at a time).
+  std::unordered_map<std::uint64_t, int> charWidths_;
+  struct Rendered {
+    std::shared_ptr<SDL_Surface> surface;
+    std::uint64_t lastUse = 0;
+  };
+  std::unordered_map<std::string, Rendered> rendered_;
+  std::size_t renderedBytes_ = 0;
   std::uint64_t useCounter_ = 0;
   _FcConfig* override_ = nullptr;
   _FcConfig* system_ = nullptr;

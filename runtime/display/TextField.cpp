@@ -20,12 +20,12 @@ constexpr int kMaxPicturePixels = 4096;
 
 // Lays white glyphs over the picture in the field's one colour: only coverage adds up, so edges keep
 // their colour instead of darkening against the transparent background.
-void blendCoverage(SDL_Surface* glyphs, SDL_Surface* target, int dx, int dy, std::uint32_t rgb) {
+void blendCoverage(const SDL_Surface& glyphs, SDL_Surface* target, int dx, int dy, std::uint32_t rgb) {
   int x0 = std::max(0, -dx), y0 = std::max(0, -dy);
-  int x1 = std::min(glyphs->w, target->w - dx), y1 = std::min(glyphs->h, target->h - dy);
+  int x1 = std::min(glyphs.w, target->w - dx), y1 = std::min(glyphs.h, target->h - dy);
   for (int y = y0; y < y1; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs->pixels) +
-                                                             static_cast<long>(y) * glyphs->pitch);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs.pixels) +
+                                                             static_cast<long>(y) * glyphs.pitch);
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                  static_cast<long>(y + dy) * target->pitch);
     for (int x = x0; x < x1; ++x) {
@@ -127,18 +127,11 @@ std::shared_ptr<BitmapData> TextField::picture(double deviceScale) const {
   for (const TextLayout::Line& line : lay.lines()) {
     long baseline = std::lround((line.y + line.ascent) * density);
     for (const TextLayout::Run& run : line.runs) {
-      SDL_Surface* glyphs = f.render(run.face, px, std::string_view(lay.text()).substr(run.begin, run.end - run.begin));
+      auto glyphs = f.render(run.face, px, std::string_view(lay.text()).substr(run.begin, run.end - run.begin));
       if (!glyphs) continue;
-      if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(glyphs);
-        glyphs = converted;
-        if (!glyphs) continue;
-      }
       int dx = static_cast<int>(std::lround((line.x + run.x) * density)) - ox;
       int dy = static_cast<int>(baseline - f.metrics(run.face, px).ascent) - oy;
-      blendCoverage(glyphs, target, dx, dy, rgb);
-      SDL_FreeSurface(glyphs);
+      blendCoverage(*glyphs, target, dx, dy, rgb);
     }
   }
   pic->markChanged();
