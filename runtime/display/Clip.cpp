@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
+#include "runtime/library/Library.hpp"
 
 namespace rt {
 
@@ -55,13 +57,19 @@ int Clip::clampFrame(int frame, const char* call) const {
   return clamped;
 }
 
+void Clip::play() {
+  playing_ = true;
+  // Clips move by the library's frame hook; a clip made in code may be the first to need it.
+  if (App::exists()) (void)App::current().service<Library>();
+}
+
 void Clip::gotoAndStop(int frame) {
   playing_ = false;
   arrive(clampFrame(frame, "gotoAndStop"));
 }
 
 void Clip::gotoAndPlay(int frame) {
-  playing_ = true;
+  play();
   arrive(clampFrame(frame, "gotoAndPlay"));
 }
 

@@ -60,7 +60,8 @@ class Clip : public Container {
   /// The frame that carries this label, or 0.
   int frameOfLabel(std::string_view label) const;
 
-  void play() { playing_ = total_ > 1; }
+  /// Starts playing; in a running App this makes sure the art library's frame hook is there to move it.
+  void play();
   void stop() { playing_ = false; }
   /// Goes to a frame (clamped to 1..totalFrames, with a log line when outside) or a label (an unknown one
   /// logs once and leaves the clip where it is).

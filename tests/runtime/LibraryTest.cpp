@@ -240,6 +240,15 @@ TEST_F(LibraryApp, ServiceMovesClipsBeforeEnterFrame) {
   EXPECT_EQ(seenInEnterFrame, 4);
 }
 
+TEST_F(LibraryApp, ClipsMadeInCodeMoveWithoutAskingForTheLibrary) {
+  auto clip = std::make_shared<Clip>();
+  clip->setTotalFrames(5);
+  app->stage().addChild(clip);
+  clip->play();
+  frames(2);
+  EXPECT_EQ(clip->currentFrame(), 3);
+}
+
 /// The sample card drawn in each language: the card, the ladybird and the title where STYLE.md puts them.
 TEST_F(LibraryApp, SampleCardLooksRightInEachLanguage) {
   Library& lib = app->service<Library>();

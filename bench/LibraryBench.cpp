@@ -1,0 +1,60 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "runtime/display/Clip.hpp"
+#include "runtime/display/Shape.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/library/Library.hpp"
+
+namespace {
+
+/// A screen's worth of art: 20 layers of shapes on spans, a nested clip, labels and keyframes.
+std::string screenLibrary() {
+  std::string children;
+  for (int i = 0; i < 20; ++i) {
+    if (!children.empty()) children += ",";
+    children += R"({"name": "part)" + std::to_string(i) + R"(", "frames": [)" + std::to_string(1 + i % 5) +
+                R"(, 30], "shape": {"type": "roundRect", "width": 90, "height": 90, "radius": 20, "fill": "#F5C400"},
+                "x": 10, "keys": [{"frame": 20, "x": 200, "tween": true}, {"frame": 30, "x": 10}]})";
+  }
+  return R"({"symbols": {
+    "Badge": {"kind": "clip", "frames": 10, "labels": {"on": 1, "off": 6},
+              "children": [{"name": "dot", "shape": {"type": "circle", "radius": 30, "fill": "#D8342C"}}]},
+    "Screen": {"kind": "clip", "frames": 30, "play": true, "children": [)" +
+         children + R"(, {"name": "badge", "symbol": "Badge", "x": 600}]}}})";
+}
+
+struct LibraryDir {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "durar-library-bench";
+  LibraryDir() {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "screen.json") << screenLibrary();
+  }
+  ~LibraryDir() { std::filesystem::remove_all(dir); }
+};
+
+void BM_CreateScreen(benchmark::State& state) {
+  LibraryDir files;
+  rt::Library lib(files.dir.string(), files.dir.string());
+  for (auto _ : state) benchmark::DoNotOptimize(lib.create("Screen"));
+}
+BENCHMARK(BM_CreateScreen);
+
+/// One tick of the clips of a busy stage: `n` playing screens of 21 timeline children each.
+void BM_AdvanceStage(benchmark::State& state) {
+  LibraryDir files;
+  rt::Library lib(files.dir.string(), files.dir.string());
+  auto stage = std::make_shared<rt::Stage>();
+  for (int i = 0; i < state.range(0); ++i) stage->addChild(lib.createClip("Screen"));
+  for (auto _ : state) rt::Clip::advanceTree(stage);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AdvanceStage)->Arg(1)->Arg(10)->Arg(100);
+
+}  // namespace
+
+BENCHMARK_MAIN();
