@@ -1,0 +1,1 @@
+"""A small synthesiser for the game's music and effects; see tools/sound/README.md."""
