@@ -222,7 +222,7 @@ TEST(Events, ConnectionIsMoveOnlyAndDisconnectsOnDestruction) {
   {
     rt::Connection first = source.addEventListener("e", [&](Event&) { ++a; });
     kept = std::move(first);
-    EXPECT_FALSE(first.connected());  // NOLINT: a moved-from handle is empty
+    EXPECT_FALSE(first.connected()) << "a moved-from handle is empty";
   }
   source.dispatchEvent(Event("e"));
   EXPECT_EQ(a, 1) << "the moved handle keeps the listener";
