@@ -21,8 +21,9 @@ Connection Clock::onStep(std::function<void(double)> fn) {
 void Clock::step(double elapsedMs) {
   now_ += std::max(0.0, elapsedMs);
   ++frame_;
-  // A callback may schedule another that is already due; it runs in this same step.
-  while (!due_.empty() && due_.top().at <= now_) {
+  // Frame times add up with rounding (60 frames fall a hair short of 1000 ms): what is due within a
+  // microsecond of now is due now. A callback may schedule another that is already due; it runs in this step.
+  while (!due_.empty() && due_.top().at <= now_ + DUE_TOLERANCE_MS) {
     auto slot = due_.top().slot;
     due_.pop();
     (*slot)();

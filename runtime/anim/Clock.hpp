@@ -14,6 +14,8 @@ namespace rt {
 class Clock {
  public:
   static constexpr double FRAME_MS = 1000.0 / 60.0;
+  /// How close to now a due time counts as reached.
+  static constexpr double DUE_TOLERANCE_MS = 1e-6;
 
   /// Milliseconds since the clock started.
   double now() const { return now_; }
