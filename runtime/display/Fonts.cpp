@@ -67,7 +67,16 @@ void prepare(TTF_Font* font, bool syntheticBold) {
 
 }  // namespace
 
-Fonts::Fonts(App&) : Fonts(Settings{std::getenv("DURAR_FONT_DIR") ? std::getenv("DURAR_FONT_DIR") : "", true}) {}
+namespace {
+
+Fonts::Settings settingsFromEnvironment() {
+  const char* dir = std::getenv("DURAR_FONT_DIR");
+  return {dir ? dir : "", true};
+}
+
+}  // namespace
+
+Fonts::Fonts(App&) : Fonts(settingsFromEnvironment()) {}
 
 Fonts::Fonts(Settings settings) {
   if (TTF_Init() != 0) logOnce("ttf-init", std::string("cannot start SDL_ttf: ") + TTF_GetError());

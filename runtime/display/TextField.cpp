@@ -61,8 +61,9 @@ void TextField::setFormat(Format format) {
 
 void TextField::setBox(double width, double height) {
   TextLayout::Box box = box_;
-  box.width = std::max(0.0, width);
-  box.height = std::max(0.0, height);
+  // NaN, infinite and negative sizes all mean "follow the text".
+  box.width = std::isfinite(width) && width > 0 ? width : 0;
+  box.height = std::isfinite(height) && height > 0 ? height : 0;
   if (box == box_) return;
   box_ = box;
   dropLayout();
@@ -121,7 +122,7 @@ std::shared_ptr<BitmapData> TextField::picture(double deviceScale) const {
   int h = static_cast<int>(std::ceil(ink.bottom() * density)) - oy;
   auto pic = std::make_shared<BitmapData>(w, h, density);
   Fonts& f = fonts();
-  int px = std::max(1, static_cast<int>(std::lround(format_.size * density)));
+  int px = std::max(1, static_cast<int>(std::lround(lay.pixelSize() * lay.sizeFactor() * density)));
   std::uint32_t rgb = format_.color & 0xFFFFFF;
   SDL_Surface* target = pic->surface();
   for (const TextLayout::Line& line : lay.lines()) {

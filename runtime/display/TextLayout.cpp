@@ -330,7 +330,8 @@ class LineBuilder {
 
 TextLayout TextLayout::compute(Fonts& fonts, std::string_view text, const TextFormat& format, const Box& box) {
   TextLayout out;
-  double size = std::max(1.0, format.size);
+  // Sizes from data files may be anything: keep them to what a font can be opened at.
+  double size = std::isfinite(format.size) ? std::clamp(format.size, 1.0, 1024.0) : TextFormat{}.size;
   out.pixelSize_ = std::max(1, static_cast<int>(std::lround(size)));
   out.sizeFactor_ = size / out.pixelSize_;
 
@@ -349,12 +350,14 @@ TextLayout TextLayout::compute(Fonts& fonts, std::string_view text, const TextFo
   if (!units.empty()) builder.finish();
   out.lines_ = builder.take();
 
+  // Lines may overlap a little, but never run upwards.
+  double leading = std::isfinite(format.leading) ? std::clamp(format.leading, -size, 1024.0) : 0;
   double y = 0;
   for (std::size_t i = 0; i < out.lines_.size(); ++i) {
     Line& line = out.lines_[i];
     out.textWidth_ = std::max(out.textWidth_, line.width);
     line.y = y;
-    y += line.height + (i + 1 < out.lines_.size() ? format.leading : 0);
+    y += line.height + (i + 1 < out.lines_.size() ? leading : 0);
   }
   out.textHeight_ = std::max(0.0, y);
 

@@ -172,6 +172,25 @@ TEST_F(TextFieldTest, DrawnAtTheDeviceScaleIsSharp) {
   EXPECT_LT(differ, total / 50) << differ << " of " << total << " pixels are resampled";
 }
 
+TEST_F(TextFieldTest, OddSizesFromDataFilesStillDraw) {
+  struct Case {
+    double size, boxWidth, leading;
+  };
+  for (const Case& c : {Case{0, 100, 0}, Case{-5, -10, 0}, Case{NAN, NAN, NAN}, Case{1e12, 300, 0}, Case{30, INFINITY, -1e9}}) {
+    SCOPED_TRACE(std::to_string(c.size) + " / " + std::to_string(c.boxWidth));
+    TextFormat format;
+    format.size = c.size;
+    format.leading = c.leading;
+    auto text = std::make_shared<TextField>("Frog 青蛙\nhops", format);
+    text->setBox(c.boxWidth, 0);
+    EXPECT_GE(text->numLines(), 2);
+    auto pic = text->picture(1);
+    ASSERT_TRUE(pic);
+    EXPECT_LE(pic->pixelWidth(), 4096);
+    EXPECT_LE(pic->pixelHeight(), 4096);
+  }
+}
+
 TEST_F(TextFieldTest, WithoutAnAppItSaysWhatToDo) {
   auto text = field("Ant");
   app.reset();
