@@ -11,13 +11,18 @@ namespace rt {
 
 namespace {
 
-/// The hand over a hovered button, the arrow elsewhere; only in a window with video running.
+/// The hand over a hovered button, the system's own cursor elsewhere; only in a window with video running.
 void showHandCursor(bool hand) {
   if (!App::exists() || App::current().mode() != App::Mode::Window) return;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  static SDL_Cursor* handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  static SDL_Cursor* arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  if (SDL_Cursor* c = hand ? handCursor : arrowCursor) SDL_SetCursor(c);
+  // Cursors belong to a video session: make the hand again for each app's window.
+  static const App* madeFor = nullptr;
+  static SDL_Cursor* handCursor = nullptr;
+  if (madeFor != &App::current()) {
+    madeFor = &App::current();
+    handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  }
+  if (SDL_Cursor* c = hand ? handCursor : SDL_GetDefaultCursor()) SDL_SetCursor(c);
 }
 
 }  // namespace
