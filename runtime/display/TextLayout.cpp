@@ -199,9 +199,9 @@ std::vector<Unit> splitUnits(const std::vector<Atom>& atoms) {
   return units;
 }
 
-// Places units into lines; widths are measured in whole pixels of the layout size, then scaled to stage units.
 using Line = TextLayout::Line;
 
+// Places units into lines; widths are measured in whole pixels of the layout size, then scaled to stage units.
 class LineBuilder {
  public:
   LineBuilder(Fonts& fonts, const std::string& text, const std::vector<Atom>& atoms, int px, double factor,
