@@ -26,7 +26,8 @@ void VirtualAudioBackend::stop(int voice) { voices_.erase(voice); }
 std::vector<int> VirtualAudioBackend::finished(double nowMs) {
   std::vector<std::pair<Voice, int>> due;
   for (auto it = voices_.begin(); it != voices_.end();) {
-    if (it->second.endsAt <= nowMs) {
+    // A sound that ends on a frame's time (give or take rounding) ends in that frame.
+    if (it->second.endsAt <= nowMs + 1e-6) {
       due.emplace_back(it->second, it->first);
       it = voices_.erase(it);
     } else {
