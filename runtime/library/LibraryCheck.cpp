@@ -73,6 +73,8 @@ LibraryCheck::~LibraryCheck() = default;
 
 void LibraryCheck::addRequired(const std::string& listFile) { requiredLists_.push_back(listFile); }
 
+void LibraryCheck::addSoundSources(const std::string& folder) { soundSources_.push_back(folder); }
+
 void LibraryCheck::problem(const SymbolSpec& owner, const std::string& where, const std::string& what) {
   problems_.push_back(owner.file + ": " + where + ": " + what);
 }
@@ -233,11 +235,15 @@ void LibraryCheck::checkCycles() {
 
 bool LibraryCheck::soundExists(const std::string& path) const {
   if (!builtAssets_.empty() && fs::exists(fs::path(builtAssets_) / path)) return true;
-  // Sounds are made by the build from sources of the same name (a score, say) in the same folder.
-  fs::path source = fs::path(sourceAssets_) / path;
-  std::error_code ec;
-  for (fs::directory_iterator it(source.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().stem() == source.stem()) return true;
+  // Sounds are made by the build from sources of the same name (a score, say).
+  fs::path wanted = fs::path(sourceAssets_) / path;
+  std::vector<fs::path> folders{wanted.parent_path()};
+  for (const std::string& f : soundSources_) folders.emplace_back(f);
+  for (const fs::path& folder : folders) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().stem() == wanted.stem()) return true;
+  }
   return false;
 }
 

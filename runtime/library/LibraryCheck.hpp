@@ -29,6 +29,9 @@ class LibraryCheck {
 
   /// Adds a list of what the game asks for.
   void addRequired(const std::string& listFile);
+  /// Adds a folder of sound sources: a required sound exists when a file there has its name (any extension),
+  /// as the sound tool's scores do. The sound's own folder under `sourceAssets` is always searched.
+  void addSoundSources(const std::string& folder);
   /// Runs every check; one line per problem ("FILE: WHERE: what"), in a stable order. Empty when all is well.
   std::vector<std::string> run();
   /// How many symbols the last run read.
@@ -46,6 +49,7 @@ class LibraryCheck {
 
   std::string sourceAssets_, builtAssets_;
   std::vector<std::string> requiredLists_;
+  std::vector<std::string> soundSources_;
   std::map<std::string, SymbolSpec> symbols_;
   std::vector<std::string> problems_;
   std::unique_ptr<Fonts> fonts_;

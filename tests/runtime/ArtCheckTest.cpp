@@ -18,6 +18,7 @@ TEST(ArtCheck, FindsEachFaultOfTheBrokenFixture) {
   std::string fixture = rt::test::sourceDir() + "/tests/fixtures/art-check-bad";
   rt::LibraryCheck check(fixture);
   check.addRequired(fixture + "/required.txt");
+  check.addSoundSources(fixture + "/scores");
   std::vector<std::string> problems = check.run();
 
   const char* expected[] = {
@@ -31,13 +32,13 @@ TEST(ArtCheck, FindsEachFaultOfTheBrokenFixture) {
       "faults.json: Unprintable: '\U0010FFFD' (U+10FFFD) is in no installed font",
       "faults.json: OddFont: font \"No Such Font Family\" is not installed",
       "faults.json: Pong/children/0: contains itself: Ping > Pong > Ping",
-      "required.txt:7: the game asks for symbol \"Butterfly\", which the library lacks",
-      "required.txt:8: the game asks for \"Caption\" as a clip; it is a text",
-      "required.txt:9: the game asks for \"Card/wing\" but Card has no child named \"wing\"",
-      "required.txt:10: the game asks for \"Ping/pong/nothing/deeper\" but Ping/pong has no child named \"nothing\"",
-      "required.txt:11: the game asks for label \"sc\" of \"Card\", which it lacks",
-      "required.txt:12: the game asks for sound \"sound/common/buzz.mp3\", which does not exist",
-      "required.txt:13: cannot read \"frobnicate Card\"",
+      "required.txt:8: the game asks for symbol \"Butterfly\", which the library lacks",
+      "required.txt:9: the game asks for \"Caption\" as a clip; it is a text",
+      "required.txt:10: the game asks for \"Card/wing\" but Card has no child named \"wing\"",
+      "required.txt:11: the game asks for \"Ping/pong/nothing/deeper\" but Ping/pong has no child named \"nothing\"",
+      "required.txt:12: the game asks for label \"sc\" of \"Card\", which it lacks",
+      "required.txt:13: the game asks for sound \"sound/common/buzz.mp3\", which does not exist",
+      "required.txt:14: cannot read \"frobnicate Card\"",
   };
   for (const char* want : expected) {
     bool found = false;

@@ -9,9 +9,10 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: art_check --assets SOURCE_ASSETS [--built BUILT_ASSETS] [--required LIST]...\n"
+               "usage: art_check --assets SOURCE_ASSETS [--built BUILT_ASSETS] [--sound-sources DIR]... [--required LIST]...\n"
                "  SOURCE_ASSETS  the assets/ folder of the source tree (library/, art/, sound/)\n"
                "  BUILT_ASSETS   the built asset folder, where sounds may also be\n"
+               "  DIR            a folder of sound sources named like the sounds (tools/sound/scores)\n"
                "  LIST           a list of what the game asks for (tools/art-check/required.txt)\n");
   return 2;
 }
@@ -20,19 +21,21 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string assets, built;
-  std::vector<std::string> required;
+  std::vector<std::string> required, soundSources;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
     if (arg == "--assets") assets = argv[++i];
     else if (arg == "--built") built = argv[++i];
     else if (arg == "--required") required.push_back(argv[++i]);
+    else if (arg == "--sound-sources") soundSources.push_back(argv[++i]);
     else return usage();
   }
   if (assets.empty()) return usage();
 
   rt::LibraryCheck check(assets, built);
   for (const std::string& list : required) check.addRequired(list);
+  for (const std::string& folder : soundSources) check.addSoundSources(folder);
   std::vector<std::string> problems = check.run();
   for (const std::string& p : problems) std::printf("%s\n", p.c_str());
   std::printf("art-check: %d symbols, %zu problem%s\n", check.symbolCount(), problems.size(),
