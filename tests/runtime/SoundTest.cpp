@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/anim/TweenEngine.hpp"
 #include "runtime/media/Mixer.hpp"
 #include "runtime/media/Sound.hpp"
 #include "runtime/media/SoundChannel.hpp"
@@ -227,6 +228,30 @@ TEST_F(SoundTest, VolumeIsClampedTweenableAndLogged) {
       EXPECT_NEAR(e["t"].get<double>(), 6 * rt::Clock::FRAME_MS, 0.001);
     }
   EXPECT_EQ(volumes, (std::vector<double>{0.25, 1.0, 0.0}));
+}
+
+TEST_F(SoundTest, ATweenFadesTheMusicOut) {
+  auto music = mixer().play(soundPath("Music_BGM_Cicada1"), Sound::FOREVER, 1.0);
+  bool faded = false;
+  app->service<rt::TweenEngine>().add(music, {{"volume", 0}},
+                                      {.duration = 0.5, .ease = "linear", .onComplete = [&] { music->stop(); faded = true; }});
+  waitMs(250);
+  EXPECT_NEAR(music->volume(), 0.5, 0.05);
+  waitMs(300);
+  EXPECT_TRUE(faded);
+  EXPECT_EQ(music->volume(), 0);
+  EXPECT_EQ(music->state(), SoundChannel::State::Stopped);
+  // Each step of the fade went to the backend and into the log, going down all the way.
+  double last = 1.0;
+  int steps = 0;
+  for (const auto& e : log())
+    if (e["event"] == "volume") {
+      EXPECT_LT(e["volume"].get<double>(), last);
+      last = e["volume"].get<double>();
+      ++steps;
+    }
+  EXPECT_GE(steps, 25);
+  EXPECT_EQ(last, 0);
 }
 
 TEST_F(SoundTest, MissingFilePlaysNothingLogsOnceAndEnds) {

@@ -13,7 +13,7 @@ from .instruments import INSTRUMENTS
 ALL = {**INSTRUMENTS, **CREATURES, **FOLEY}
 
 # Loudness targets (dB, the weighted gated RMS of dsp.loudness_db): music sits under the effects.
-DEFAULT_LEVEL = {"music": -23.0, "effect": -17.0}
+DEFAULT_LEVEL = {"music": -25.0, "effect": -17.0}
 CEILING_DB = -1.6  # sample peak of the WAV; MP3 decoding adds a few tenths at most
 
 
