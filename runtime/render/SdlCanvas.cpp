@@ -63,6 +63,7 @@ SDL_Rect SdlCanvas::outwardRect(const Rect& r) {
 }
 
 void SdlCanvas::beginFrame(const Matrix& stageToDevice, const SDL_Rect& bounds) {
+  ++frame_;
   stageToDevice_ = stageToDevice;
   clips_.assign(1, bounds);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -191,6 +192,7 @@ SDL_Texture* SdlCanvas::textureFor(const BitmapData& picture, bool smoothing) {
     if (!upload(*entry, picture)) return nullptr;
   }
   if (!entry->texture) return nullptr;
+  entry->lastFrame = frame_;
   SDL_ScaleMode mode = smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   if (entry->scaleMode != mode) {
     // The mode is a property of the texture, not of a draw: earlier queued draws must go out first.
@@ -243,8 +245,9 @@ bool SdlCanvas::upload(Entry& entry, const BitmapData& picture) {
 void SdlCanvas::prune() {
   bool erased = false;
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (!it->second.tracked || it->second.owner.expired()) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    const Entry& e = it->second;
+    if (!e.tracked || e.owner.expired() || frame_ - e.lastFrame > IDLE_FRAMES) {
+      if (e.texture) SDL_DestroyTexture(e.texture);
       it = textures_.erase(it);
       erased = true;
     } else {

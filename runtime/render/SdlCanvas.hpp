@@ -47,6 +47,8 @@ class SdlCanvas : public Canvas {
   SDL_Rect currentClip() const { return clips_.empty() ? SDL_Rect{0, 0, 0, 0} : clips_.back(); }
   /// Number of textures held (for tests of the cache).
   std::size_t cachedTextures() const { return textures_.size(); }
+  /// A texture not drawn for this many frames is let go even while its picture lives (it comes back on use).
+  static constexpr std::uint64_t IDLE_FRAMES = 600;
   /// Destroys every cached texture.
   void dropTextures();
 
@@ -58,6 +60,7 @@ class SdlCanvas : public Canvas {
     std::weak_ptr<const BitmapData> owner;  // empty for a picture not held by a shared_ptr: dropped each frame
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
+    std::uint64_t lastFrame = 0;
     int width = 0, height = 0;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     bool tracked = false;
@@ -72,6 +75,7 @@ class SdlCanvas : public Canvas {
   Matrix stageToDevice_;
   std::vector<SDL_Rect> clips_;  // the frame's bounds at the bottom; each entry already intersected
   bool clippedAway_ = false;
+  std::uint64_t frame_ = 0;
   std::unordered_map<const BitmapData*, Entry> textures_;
   // The last picture looked up: sprites of one picture drawn in a row skip the hash lookup.
   const BitmapData* lastPicture_ = nullptr;

@@ -352,6 +352,17 @@ TEST_F(RenderTest, TextureCacheFollowsPicturesThatChangeOrGo) {
     EXPECT_TRUE(near(*shot(), 30, 30, colour & 0xFFFFFF));
   }
   sprite->setBitmapData(nullptr);
+
+  // A picture that lives on but is no longer drawn gives its texture back after a while, and gets one again.
+  auto kept = solid(8, 8, 0xFFFF0000);
+  sprite->setBitmapData(kept);
+  shot();
+  sprite->visible = false;
+  for (std::uint64_t i = 0; i <= rt::SdlCanvas::IDLE_FRAMES; ++i) renderer.renderStage(*stage);
+  EXPECT_EQ(renderer.canvas().cachedTextures(), 0u);
+  sprite->visible = true;
+  EXPECT_TRUE(near(*shot(), 24, 24, 0xFF0000));
+  EXPECT_EQ(renderer.canvas().cachedTextures(), 1u);
 }
 
 TEST_F(RenderTest, ClipStackMisuseIsReported) {
@@ -398,7 +409,7 @@ class ScopedEnv {
   std::string old_;
 };
 
-TEST(Render, WindowErrorSaysWhatToDo) {
+TEST(Render, WindowErrorSuggestsHeadless) {
   ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
   try {
     rt::Renderer::createWindow({}, 1280, 768);
