@@ -130,6 +130,13 @@ void App::exit(int status) {
   exitStatus_ = status;
 }
 
+void App::announceLaunch() {
+  if (launchAnnounced_) return;
+  launchAnnounced_ = true;
+  active_ = true;
+  dispatchEvent(Event(EventType::ACTIVATE));
+}
+
 void App::setActive(bool active) {
   if (active == active_) return;
   active_ = active;

@@ -70,6 +70,9 @@ class App : public EventDispatcher {
   bool exitRequested() const { return exitRequested_; }
   int exitStatus() const { return exitStatus_; }
 
+  /// Sends the launch's "activate", once: call it after the game's root object is made, so that what listens
+  /// for activation hears the launch too.
+  void announceLaunch();
   /// Sends activate / deactivate, once per change.
   void setActive(bool active);
   bool active() const { return active_; }
@@ -136,6 +139,7 @@ class App : public EventDispatcher {
   std::vector<std::shared_ptr<void>> keptUntilNextFrame_;
   std::mt19937_64 random_;
   bool active_ = true;
+  bool launchAnnounced_ = false;
   bool keepAwake_ = false;
   bool exitRequested_ = false;
   int exitStatus_ = 0;
