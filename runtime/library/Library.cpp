@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
@@ -40,6 +41,12 @@ std::shared_ptr<Shape> buildShape(const SymbolSpec::Shape& s) {
   }
   return shape;
 }
+
+/// Takes the innermost class name off the stack of symbols being built.
+struct PopOnExit {
+  std::vector<std::string>& stack;
+  ~PopOnExit() { stack.pop_back(); }
+};
 
 }  // namespace
 
@@ -174,32 +181,60 @@ std::shared_ptr<BitmapData> Library::picture(Entry& e) {
   return loaded;
 }
 
+bool Library::enterBuild(const std::string& className) {
+  if (std::find(building_.begin(), building_.end(), className) == building_.end()) {
+    building_.push_back(className);
+    return true;
+  }
+  logOnce("library-cycle:" + className,
+          "art library: '" + className + "' contains itself (through " + building_.back() + "); cut off there");
+  return false;
+}
+
+void Library::fillClip(Clip& clip, const SymbolSpec& spec) {
+  for (const Clip::Label& l : spec.labels) clip.addLabel(l.frame, l.name);
+  clip.setTotalFrames(spec.totalFrames);
+  for (const SymbolSpec::Child& child : spec.children)
+    clip.addTimelineChild(buildChild(child), child.firstFrame, child.lastFrame, child.keys);
+  if (spec.languages && clip.frameOfLabel(language_) > 0) clip.gotoAndStop(language_);
+  if (spec.autoPlay) clip.play();
+}
+
+bool Library::buildInto(Container& target, const std::string& className) {
+  if (!target.symbolName.empty()) {
+    throw std::logic_error("Library::buildInto: the target already holds the symbol '" + target.symbolName +
+                           "'; build '" + className + "' into a fresh object");
+  }
+  target.symbolName = className;
+  if (!entry(className, "clip") || !enterBuild(className)) return false;
+  PopOnExit leave{building_};
+  const SymbolSpec& spec = symbols_.at(className).spec;
+  if (auto* clip = dynamic_cast<Clip*>(&target)) {
+    fillClip(*clip, spec);
+    return true;
+  }
+  // A plain container has no timeline: it takes what the symbol shows on the frame it would be made on.
+  auto timeline = std::make_shared<Clip>();
+  fillClip(*timeline, spec);
+  while (timeline->numChildren() > 0) target.addChild(timeline->removeChildAt(0));
+  return true;
+}
+
 std::shared_ptr<DisplayObject> Library::build(const std::string& className) {
   Entry& e = symbols_.at(className);
   const SymbolSpec& spec = e.spec;
-  if (std::find(building_.begin(), building_.end(), className) != building_.end()) {
-    logOnce("library-cycle:" + className,
-            "art library: '" + className + "' contains itself (through " + building_.back() + "); cut off there");
+  if (!enterBuild(className)) {
     auto empty = std::make_shared<Clip>();
     empty->symbolName = className;
     return empty;
   }
-  building_.push_back(className);
-  struct Leave {
-    std::vector<std::string>& stack;
-    ~Leave() { stack.pop_back(); }
-  } leave{building_};
+  PopOnExit leave{building_};
 
   std::shared_ptr<DisplayObject> made;
   switch (spec.kind) {
     case SymbolSpec::Kind::Clip: {
       auto clip = std::make_shared<Clip>();
-      for (const Clip::Label& l : spec.labels) clip->addLabel(l.frame, l.name);
-      clip->setTotalFrames(spec.totalFrames);
-      for (const SymbolSpec::Child& child : spec.children)
-        clip->addTimelineChild(buildChild(child), child.firstFrame, child.lastFrame, child.keys);
-      if (spec.languages && clip->frameOfLabel(language_) > 0) clip->gotoAndStop(language_);
-      if (spec.autoPlay) clip->play();
+      fillClip(*clip, spec);
       made = clip;
       break;
     }

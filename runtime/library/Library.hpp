@@ -2,7 +2,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/Bitmap.hpp"
@@ -54,6 +56,21 @@ class Library {
   std::shared_ptr<Clip> createClip(const std::string& className);
   /// A new button; another kind of symbol, or an unknown one, logs once and gives an empty SimpleButton.
   std::shared_ptr<SimpleButton> createButton(const std::string& className);
+  /// A new T (a Clip or Container subclass, made from `args`) holding the symbol's content, for classes that
+  /// are symbols: `lib.createAs<Copyright>("Copyright")`. See buildInto.
+  template <class T, class... A>
+  std::shared_ptr<T> createAs(const std::string& className, A&&... args) {
+    static_assert(std::is_base_of_v<Container, T>, "Library::createAs makes Clip or Container subclasses");
+    auto made = std::make_shared<T>(std::forward<A>(args)...);
+    buildInto(*made, className);
+    return made;
+  }
+  /// Builds a clip symbol into an object made by the caller, as create() would: a Clip gets the frames,
+  /// labels, timeline children, language frame and "play" of the symbol; a plain Container gets the children
+  /// of the frame the symbol would be made on, in their poses there. Sets symbolName either way. Another
+  /// kind of symbol, or an unknown one, logs once and leaves the target empty (false). Throws
+  /// std::logic_error when the target already holds a symbol.
+  bool buildInto(Container& target, const std::string& className);
   /// A new Bitmap of a bitmap symbol; without a picture (unknown, or its file missing) it shows nothing.
   std::shared_ptr<Bitmap> createBitmap(const std::string& className);
   /// The picture of a bitmap symbol, shared while in use; null (logged once) when there is none.
@@ -72,6 +89,9 @@ class Library {
   };
   Entry* entry(const std::string& className, const char* wanted);
   std::shared_ptr<DisplayObject> build(const std::string& className);
+  /// Marks a class name as being built; false (logged once) when it is already, that is, it contains itself.
+  bool enterBuild(const std::string& className);
+  void fillClip(Clip& clip, const SymbolSpec& spec);
   std::shared_ptr<DisplayObject> buildChild(const SymbolSpec::Child& child);
   std::shared_ptr<DisplayObject> buildText(const SymbolSpec::Text& text);
   std::shared_ptr<BitmapData> picture(Entry& e);

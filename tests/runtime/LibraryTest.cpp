@@ -1,10 +1,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "runtime/app/App.hpp"
 #include "runtime/display/Clip.hpp"
@@ -224,7 +226,91 @@ TEST_F(LibraryFiles, SymbolsThatContainThemselvesAreCutOff) {
   EXPECT_EQ(cut->numChildren(), 0);
 }
 
+TEST_F(LibraryFiles, BuildIntoRefusesWhatIsNotAClipAndKeepsTheTargetEmpty) {
+  write(dir.path() / "lib.json", R"({"symbols": {
+    "Pic": {"kind": "bitmap", "art": "none"},
+    "Outer": {"kind": "clip", "frames": 4, "children": [{"name": "inner", "symbol": "Inner"}]},
+    "Inner": {"kind": "clip", "children": [{"name": "outer", "symbol": "Outer"}]}}})");
+  Library lib(dir.str(), dir.str());
+  for (const char* name : {"NoSuchSymbol", "Pic"}) {
+    Clip target;
+    EXPECT_FALSE(lib.buildInto(target, name)) << name;
+    EXPECT_EQ(target.numChildren(), 0) << name;
+    EXPECT_EQ(target.totalFrames(), 1) << name;
+    EXPECT_EQ(target.symbolName, name) << "named like the empty clip create() gives";
+  }
+
+  // A symbol built into an object still cuts off the copies of itself inside it.
+  Clip outer;
+  ASSERT_TRUE(lib.buildInto(outer, "Outer"));
+  EXPECT_EQ(outer.totalFrames(), 4);
+  auto inner = outer.getChildAs<Clip>("inner");
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(inner->getChildAs<Clip>("outer"), nullptr);
+  EXPECT_EQ(inner->getChildAs<Clip>("outer")->numChildren(), 0);
+
+  try {
+    lib.buildInto(outer, "Inner");
+    ADD_FAILURE() << "building into a built object must throw";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("into a fresh object"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(outer.getChildAs<Clip>("inner"), inner) << "the refused build left the target alone";
+}
+
 class LibraryApp : public rt::test::TestApp {};
+
+/// A screen class that is a clip symbol, with a constructor argument of its own.
+class CardScreen : public Clip {
+ public:
+  explicit CardScreen(int t) : tag(t) {}
+  int tag;
+  std::string className() const override { return "CardScreen"; }
+};
+
+/// The display tree as the dump shows it, without the root's class (which is the point of a subclass).
+nlohmann::json treeOf(const Clip& clip) {
+  nlohmann::json out;
+  clip.describe(out);
+  out.erase("class");
+  return out;
+}
+
+TEST_F(LibraryApp, CreateAsBuildsTheSymbolIntoASubclassAsCreateWould) {
+  Library lib(sampleLibraryDir(), rt::test::assetDir());
+  for (const char* lang : {"sc", "en"}) {
+    lib.setLanguage(lang);
+    for (const char* symbol : {"SampleCard", "SampleCrawl"}) {
+      SCOPED_TRACE(std::string(symbol) + " in " + lang);
+      std::shared_ptr<CardScreen> screen = lib.createAs<CardScreen>(symbol, 7);
+      auto plain = lib.createClip(symbol);
+      EXPECT_EQ(screen->tag, 7);
+      EXPECT_EQ(screen->className(), "CardScreen");
+      EXPECT_EQ(screen->isPlaying(), plain->isPlaying());
+      EXPECT_EQ(treeOf(*screen), treeOf(*plain)) << "as made";
+      // Every frame: the same children in the same poses.
+      for (int f = 1; f <= plain->totalFrames(); ++f) {
+        screen->gotoAndStop(f);
+        plain->gotoAndStop(f);
+        ASSERT_EQ(treeOf(*screen), treeOf(*plain)) << "frame " << f;
+      }
+    }
+  }
+}
+
+TEST_F(LibraryApp, BuildIntoAContainerTakesTheFrameTheSymbolIsMadeOn) {
+  Library lib(sampleLibraryDir(), rt::test::assetDir());
+  lib.setLanguage("tc");
+  auto screen = std::make_shared<rt::Container>();
+  ASSERT_TRUE(lib.buildInto(*screen, "SampleCard"));
+  EXPECT_EQ(screen->symbolName, "SampleCard");
+  EXPECT_EQ(textOf(*screen, "fact"), "瓢蟲有六條腿，\n背上有斑點。");
+  EXPECT_EQ(textOf(*screen, "title"), "瓢蟲");
+  ASSERT_NE(screen->getChildByName("ladybird"), nullptr);
+  EXPECT_DOUBLE_EQ(screen->getChildByName("ladybird")->x, 40);
+  EXPECT_EQ(screen->numChildren(), lib.createClip("SampleCard")->numChildren());
+}
+
 
 TEST_F(LibraryApp, ServiceMovesClipsBeforeEnterFrame) {
   Library& lib = app->service<Library>();
