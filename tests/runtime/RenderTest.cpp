@@ -422,6 +422,9 @@ TEST(Render, WindowErrorSuggestsHeadless) {
 }
 
 TEST(Render, WindowLetterboxesTheStage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
+#endif
   ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   struct Case {
     bool software;
