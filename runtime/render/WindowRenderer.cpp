@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "runtime/app/Log.hpp"
 #include "runtime/display/Stage.hpp"
@@ -23,6 +24,17 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, int stageWidth, i
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("SDL video");
     ownsVideo_ = true;
+  }
+  // With no display SDL quietly falls back to drivers that show nothing; unless asked for by name, that is
+  // no window at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+  if (invisible && !(asked && *asked)) {
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ownsVideo_ = false;
+    SDL_SetError("no display found; SDL could only offer its invisible \"%s\" driver", driver);
+    fail("SDL video");
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
