@@ -138,46 +138,100 @@ bool Graphics::hits(Point local) const {
   return false;
 }
 
+namespace {
+
+/// Moves each corner of a closed outline along its mitred outward normal by `distance` (inward when
+/// negative). Outward is told from the outline's own winding, so mirrored transforms need no care.
+std::vector<Point> offsetOutline(const std::vector<Point>& p, double distance) {
+  size_t n = p.size();
+  std::vector<Point> out(n);
+  double side = signedArea(p) >= 0 ? 1 : -1;
+  auto outward = [&](Point a, Point b) {
+    double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len <= 1e-12) return Point{0, 0};
+    return Point{side * dy / len, -side * dx / len};
+  };
+  for (size_t i = 0; i < n; ++i) {
+    Point n1 = outward(p[(i + n - 1) % n], p[i]), n2 = outward(p[i], p[(i + 1) % n]);
+    Point m{n1.x + n2.x, n1.y + n2.y};
+    double len = std::hypot(m.x, m.y);
+    if (len <= 1e-12) m = n1.x != 0 || n1.y != 0 ? n1 : n2, len = 1;
+    m = {m.x / len, m.y / len};
+    // Mitre: keep the offset edges parallel to the originals, but cap it at sharp corners.
+    double cosHalf = m.x * n2.x + m.y * n2.y;
+    double scale = cosHalf > 0.5 ? 1 / cosHalf : 2;
+    out[i] = {p[i].x + m.x * distance * scale, p[i].y + m.y * distance * scale};
+  }
+  return out;
+}
+
+/// Appends a band between two outlines of the same corners, its coverage going from `fromCoverage` to
+/// `toCoverage`.
+void appendBand(const std::vector<Point>& from, float fromCoverage, const std::vector<Point>& to, float toCoverage,
+                std::vector<Point>& verts, std::vector<float>& coverage, std::vector<int>& indices) {
+  int base = static_cast<int>(verts.size());
+  int n = static_cast<int>(from.size());
+  for (int i = 0; i < n; ++i) {
+    verts.push_back(from[i]);
+    coverage.push_back(fromCoverage);
+    verts.push_back(to[i]);
+    coverage.push_back(toCoverage);
+  }
+  for (int i = 0; i < n; ++i) {
+    int a = base + 2 * i, b = base + 2 * ((i + 1) % n);
+    indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+  }
+}
+
+std::vector<Point> mapped(const Matrix& m, const std::vector<Point>& points) {
+  std::vector<Point> out;
+  out.reserve(points.size());
+  for (Point p : points) out.push_back(m.apply(p));
+  return out;
+}
+
+/// Half a device pixel either side of every edge fades from full to nothing: edges look smooth.
+constexpr double kFeather = 0.5;
+
+}  // namespace
+
 void Shape::draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const {
   std::vector<Point> verts;
+  std::vector<float> coverage;
   std::vector<int> indices;
   for (const Graphics::Path& path : graphics_.paths()) {
+    if (path.outline.size() < 3) continue;
     if (path.fill) {
-      verts.clear();
-      indices.clear();
-      for (Point p : path.outline) verts.push_back(toDevice.apply(p));
+      verts.clear(), coverage.clear(), indices.clear();
+      std::vector<Point> device = mapped(toDevice, path.outline);
+      std::vector<Point> inner = offsetOutline(device, -kFeather), outer = offsetOutline(device, kFeather);
+      verts = inner;
+      coverage.assign(inner.size(), 1.0f);
       if (path.convex) {
-        for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+        for (int i = 1; i + 1 < static_cast<int>(inner.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
       } else {
         indices = triangulatePolygon(path.outline);
       }
+      appendBand(inner, 1.0f, outer, 0.0f, verts, coverage, indices);
       Color c = *path.fill;
       c.alpha *= worldAlpha;
-      canvas.fillTriangles(verts, indices, c);
+      canvas.fillTriangles(verts, indices, c, coverage);
     }
     if (path.stroke) {
-      // Each edge as a quad, thickness measured in the shape's own space.
-      verts.clear();
-      indices.clear();
+      // The stroke is the ring between the outline moved out and in by half its thickness (in the shape's
+      // own space), with mitred corners, and soft on both sides.
+      verts.clear(), coverage.clear(), indices.clear();
       double half = path.stroke->thickness / 2;
-      size_t n = path.outline.size();
-      for (size_t i = 0; i < n; ++i) {
-        Point a = path.outline[i], b = path.outline[(i + 1) % n];
-        double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-        if (len <= 0) continue;
-        double nx = -dy / len * half, ny = dx / len * half;
-        // Stretch along the edge by half the thickness so corners close.
-        double ex = dx / len * half, ey = dy / len * half;
-        int base = static_cast<int>(verts.size());
-        verts.push_back(toDevice.apply({a.x - ex + nx, a.y - ey + ny}));
-        verts.push_back(toDevice.apply({b.x + ex + nx, b.y + ey + ny}));
-        verts.push_back(toDevice.apply({b.x + ex - nx, b.y + ey - ny}));
-        verts.push_back(toDevice.apply({a.x - ex - nx, a.y - ey - ny}));
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-      }
+      std::vector<Point> outside = mapped(toDevice, offsetOutline(path.outline, half));
+      std::vector<Point> inside = mapped(toDevice, offsetOutline(path.outline, -half));
+      std::vector<Point> outsideSoft = offsetOutline(outside, kFeather), outsideFull = offsetOutline(outside, -kFeather);
+      std::vector<Point> insideFull = offsetOutline(inside, kFeather), insideSoft = offsetOutline(inside, -kFeather);
+      appendBand(outsideSoft, 0.0f, outsideFull, 1.0f, verts, coverage, indices);
+      appendBand(outsideFull, 1.0f, insideFull, 1.0f, verts, coverage, indices);
+      appendBand(insideFull, 1.0f, insideSoft, 0.0f, verts, coverage, indices);
       Color c = path.stroke->color;
       c.alpha *= worldAlpha;
-      canvas.fillTriangles(verts, indices, c);
+      canvas.fillTriangles(verts, indices, c, coverage);
     }
   }
 }

@@ -13,8 +13,13 @@ class Canvas {
  public:
   virtual ~Canvas() = default;
 
-  /// Triangles in device pixels, filled with one colour. `indices` picks vertices three at a time.
-  virtual void fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color) = 0;
+  /// Triangles in device pixels, filled with one colour. `indices` picks vertices three at a time. `coverage`,
+  /// when given, scales the colour's alpha per vertex (0 to 1), blended across each triangle: soft edges.
+  virtual void fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color,
+                             std::span<const float> coverage) = 0;
+  void fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color) {
+    fillTriangles(vertices, indices, color, {});
+  }
   /// A picture drawn over its logical box (0, 0, width, height), mapped to device pixels by `toDevice`.
   virtual void drawBitmap(const BitmapData& picture, const Matrix& toDevice, double alpha, bool smoothing) = 0;
 

@@ -146,13 +146,19 @@ void SdlCanvas::applyClip() {
   if (!clippedAway_) SDL_RenderSetClipRect(renderer_, &top);
 }
 
-void SdlCanvas::fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color) {
+void SdlCanvas::fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color,
+                              std::span<const float> coverage) {
   if (clippedAway_ || vertices.empty() || indices.size() < 3) return;
   Uint8 a = alphaByte(color.alpha);
   if (a == 0) return;
   SDL_Color c{color.r(), color.g(), color.b(), a};
+  bool shaded = coverage.size() == vertices.size();
   vertices_.resize(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) vertices_[i] = {devicePoint(vertices[i]), c, {0, 0}};
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    SDL_Color vc = c;
+    if (shaded) vc.a = alphaByte(color.alpha * std::clamp(static_cast<double>(coverage[i]), 0.0, 1.0));
+    vertices_[i] = {devicePoint(vertices[i]), vc, {0, 0}};
+  }
   int count = static_cast<int>(indices.size() - indices.size() % 3);
   if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices.data(),
                          count) != 0)

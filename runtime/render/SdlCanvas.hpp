@@ -37,7 +37,9 @@ class SdlCanvas : public Canvas {
   /// (density `scale`), through a software renderer of its own.
   static std::shared_ptr<BitmapData> drawToBitmap(const DisplayObject& object, double scale);
 
-  void fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color) override;
+  using Canvas::fillTriangles;
+  void fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color,
+                     std::span<const float> coverage) override;
   void drawBitmap(const BitmapData& picture, const Matrix& toDevice, double alpha, bool smoothing) override;
   void pushClip(const Rect& deviceRect) override;
   void popClip() override;

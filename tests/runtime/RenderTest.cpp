@@ -108,13 +108,35 @@ TEST_F(RenderTest, ShapesFillWhatTheyOutline) {
     int x, y;
     unsigned rgb;
   } cases[] = {
-      {10, 10, 0xFF0000},  {59, 49, 0xFF0000},  {9, 10, BG},         {60, 30, BG},       {30, 50, BG},
+      // Edges are soft over one device pixel: the cases stay a pixel clear of them.
+      {11, 11, 0xFF0000},  {58, 48, 0xFF0000},  {8, 10, BG},         {61, 30, BG},       {30, 51, BG},
       {150, 60, 0x00FF00}, {150, 32, 0x00FF00}, {122, 60, 0x00FF00}, {150, 25, BG},      {175, 85, BG},
-      {210, 170, 0x0000FF}, {270, 150, 0x0000FF}, {220, 110, 0x0000FF}, {260, 120, BG}, {239, 139, 0x0000FF},
-      {20, 150, 0xFFFF00}, {50, 121, 0xFFFF00}, {50, 150, BG},       {50, 116, BG},
+      {210, 170, 0x0000FF}, {270, 150, 0x0000FF}, {220, 110, 0x0000FF}, {260, 120, BG}, {238, 138, 0x0000FF},
+      {20, 150, 0xFFFF00}, {50, 120, 0xFFFF00}, {50, 150, BG},       {50, 116, BG},
   };
   for (const Case& c : cases) EXPECT_TRUE(near(*pic, c.x, c.y, c.rgb)) << "at " << c.x << "," << c.y;
   EXPECT_EQ(at(*pic, 0, 0).a, 255) << "a frame is opaque";
+}
+
+TEST_F(RenderTest, ShapeEdgesAreSmooth) {
+  auto circle = std::make_shared<Shape>();
+  circle->graphics().beginFill(0xFFFFFF);
+  circle->graphics().lineStyle(6, 0xFF0000);
+  circle->graphics().drawCircle(160, 120, 60);
+  stage->addChild(circle);
+  auto pic = shot();
+  // Along a row through the circle's edge the colour passes through shades, not from one to the other.
+  auto inBetween = [&](int x0, int x1, int y) {
+    int shades = 0;
+    for (int x = x0; x <= x1; ++x) {
+      auto p = at(*pic, x, y);
+      if (p.r > 40 && p.r < 220 && p.g < 200) ++shades;
+    }
+    return shades;
+  };
+  EXPECT_GE(inBetween(95, 105, 120), 1) << "the outer edge of the ring is soft";
+  EXPECT_TRUE(near(*pic, 160, 120, 0xFFFFFF)) << "the inside is solid";
+  EXPECT_TRUE(near(*pic, 101, 120, 0xFF0000, 8)) << "the ring is solid between its edges";
 }
 
 TEST_F(RenderTest, AlphaBlendsEvenlyOverTheBackground) {
@@ -288,7 +310,7 @@ TEST_F(RenderTest, DrawToBitmapRendersASubtreeInItsOwnSpace) {
   EXPECT_DOUBLE_EQ(pic->density(), 2);
   EXPECT_DOUBLE_EQ(pic->width(), 40);
   EXPECT_EQ(pic->pixel(0, 0), 0xFFFF0000u);
-  EXPECT_EQ(pic->pixel(39, 39), 0xFFFF0000u);
+  EXPECT_EQ(pic->pixel(38, 38), 0xFFFF0000u);
   // Blue at half strength over opaque red.
   EXPECT_TRUE(near(*pic, 50, 10, 0x800080, 2));
   EXPECT_EQ(at(*pic, 50, 10).a, 255);
