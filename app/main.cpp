@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/Main.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/BuildInfo.hpp"
 #include "runtime/app/HeadlessDriver.hpp"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
 
   try {
     rt::App app(options.headless ? rt::App::Mode::Headless : rt::App::Mode::Window, options);
+    auto game = durar::Main::start(app);
     if (options.headless) return rt::HeadlessDriver(app, options.script.empty() ? "script" : options.script).run(script);
     return app.run();
   } catch (const rt::WindowError& e) {

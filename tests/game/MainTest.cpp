@@ -1,0 +1,182 @@
+#include "game/shell/Main.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/lib/media/SoundControl.hpp"
+#include "game/lib/utils/TaloTimer.hpp"
+#include "game/shell/AppData.hpp"
+#include "game/shell/ZOVEvent.hpp"
+#include "runtime/analytics/Analytics.hpp"
+#include "runtime/media/SoundChannel.hpp"
+#include "tests/support/TestApp.hpp"
+
+namespace durar {
+namespace {
+
+/// A fresh game on a headless app for a given system and screen.
+class GameStart : public rt::test::TestApp {
+ protected:
+  void start(const std::string& os, int screenHeight = 0) {
+    options.os = os;
+    options.screenHeight = screenHeight;
+    TestApp::SetUp();
+    game = Main::start(*app);
+  }
+  void SetUp() override {
+    AppData::reset();
+    SoundControl::reset();
+    ZOVa_SceneMain::unregisterAll();
+  }
+  void TearDown() override {
+    game.reset();
+    if (app) app->stage().removeChildren();
+    SoundControl::reset();
+    ZOVa_SceneMain::unregisterAll();
+    TestApp::TearDown();
+  }
+  std::vector<std::string> calls() {
+    std::vector<std::string> out;
+    for (const auto& e : app->service<rt::Analytics>().history()) out.push_back(e["call"]);
+    return out;
+  }
+  int navigations(const std::string& key) {
+    return static_cast<int>(std::count(sent.begin(), sent.end(), key));
+  }
+  void recordNavigation() {
+    spy = ZOVEvent::dispatcher().addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) {
+      sent.push_back(static_cast<ZOVEvent&>(e).dataString());
+    });
+  }
+
+  std::shared_ptr<Main> game;
+  std::vector<std::string> sent;
+  rt::Connection spy;
+};
+
+TEST_F(GameStart, LayoutBySystemAndScreen) {
+  struct Case {
+    const char* os;
+    int screenHeight;
+    double sceneX;
+    const char* screenWidth;
+    bool wide;
+  };
+  const Case cases[] = {
+      {"Android", 0, 256, "", true},
+      {"iOS", 1136, 128, "screenWidthI5", true},
+      {"iOS", 960, 128, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.os) + " " + std::to_string(c.screenHeight));
+    SetUp();
+    start(c.os, c.screenHeight);
+    EXPECT_EQ(AppData::OperatingSystem, c.os);
+    EXPECT_DOUBLE_EQ(game->sceneMain->x, c.sceneX);
+    EXPECT_EQ(AppData::ScreenWidth, c.screenWidth);
+    EXPECT_EQ(AppData::wideLayout(), c.wide);
+    EXPECT_EQ(AppData::Stage_Height, 768);
+    // In the scene's own space the mask covers -256 to 1024 on every system.
+    rt::Rect inScene = game->maskAll->getBounds(game->sceneMain.get());
+    EXPECT_DOUBLE_EQ(inScene.x, -256);
+    EXPECT_DOUBLE_EQ(inScene.right(), 1024);
+    EXPECT_EQ(game->sceneMain->mask(), game->maskAll);
+    EXPECT_EQ(game->sceneMain->tempContainer->className(), "Copyright");
+    TearDown();
+  }
+}
+
+TEST_F(GameStart, BackKeyNavigatesOnAndroidOnly) {
+  struct Case {
+    const char* os;
+    int key;
+    int keyboardNavigations;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"Android", rt::Keyboard::BACK, 1, false},
+      {"Android", rt::Keyboard::BACKSPACE, 1, false},
+      {"Android", 32, 0, false},
+      {"iOS", rt::Keyboard::BACK, 0, true},
+      {"iOS", rt::Keyboard::BACKSPACE, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.os) + " key " + std::to_string(c.key));
+    SetUp();
+    start(c.os);
+    recordNavigation();
+    app->keyDown(c.key);
+    EXPECT_EQ(navigations("Keyboard"), c.keyboardNavigations);
+    EXPECT_EQ(app->exitRequested(), c.leaves) << "an unanswered Back leaves the app";
+    sent.clear();
+    TearDown();
+  }
+}
+
+TEST_F(GameStart, AnalyticsSessionsFollowTheLifecycle) {
+  struct Case {
+    const char* os;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"Android", {"startSession", "endSession", "startSession", "endSession"}},
+      {"iOS", {"startSession", "startSession"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.os);
+    SetUp();
+    start(c.os);
+    app->setActive(false);
+    app->setActive(true);
+    app->exit(0);
+    EXPECT_EQ(calls(), c.expected);
+    auto first = app->service<rt::Analytics>().history()[0];
+    EXPECT_EQ(first["key"].get<std::string>().size(), 20u) << "the system's key, masked in the dump";
+    EXPECT_TRUE(app->keepAwake());
+    TearDown();
+  }
+}
+
+TEST_F(GameStart, SoundFollowsTheUsersSwitchesAcrossDeactivation) {
+  start("Android");
+  SoundControl::playMusic("sound/common/Music_BGM_TaloBugMix.mp3");
+  auto music = SoundControl::musicChannel();
+  ASSERT_TRUE(music);
+  waitMs(2100);
+  EXPECT_DOUBLE_EQ(music->volume(), 1);
+
+  app->setActive(false);
+  EXPECT_DOUBLE_EQ(music->volume(), 0) << "deactivation silences at once";
+  EXPECT_DOUBLE_EQ(SoundControl::soundEffectST(), 0);
+  app->setActive(true);
+  waitMs(1000);
+  EXPECT_GT(music->volume(), 0);
+  EXPECT_LT(music->volume(), 1);
+  waitMs(1100);
+  EXPECT_DOUBLE_EQ(music->volume(), 1) << "music on comes back over two seconds";
+  EXPECT_DOUBLE_EQ(SoundControl::soundEffectST(), 1) << "effects on come back at once";
+
+  // The player switched both off: leaving and coming back keeps them off.
+  AppData::Music_Status = AppData::MUSIC_OFF;
+  AppData::Effect_Status = AppData::EFFECT_OFF;
+  SoundControl::musicOff();
+  SoundControl::effectOff();
+  waitMs(2100);
+  app->setActive(false);
+  app->setActive(true);
+  waitMs(2100);
+  EXPECT_DOUBLE_EQ(music->volume(), 0);
+  EXPECT_DOUBLE_EQ(SoundControl::soundEffectST(), 0);
+  EXPECT_EQ(AppData::Music_Status, AppData::MUSIC_OFF) << "deactivation never changes the switches";
+}
+
+TEST_F(GameStart, StateRecordIsInTheDump) {
+  start("Android");
+  auto state = app->dumpSections()["state"];
+  EXPECT_EQ(state["AppData"]["AppName"], "DURAR");
+  EXPECT_EQ(state["AppData"]["AppVersion"], "1.0.3");
+  EXPECT_EQ(state["sceneMain"]["screen"], "Copyright");
+  EXPECT_EQ(state["sceneMain"]["Map_PackNum"], 1);
+}
+
+}  // namespace
+}  // namespace durar
