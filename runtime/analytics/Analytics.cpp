@@ -1,6 +1,7 @@
 #include "runtime/analytics/Analytics.hpp"
 
 #include "runtime/app/App.hpp"
+#include "runtime/app/BuildInfo.hpp"
 #include "runtime/app/Log.hpp"
 
 namespace rt {
@@ -36,10 +37,7 @@ Analytics::Analytics(App& app)
 Analytics::Analytics(std::unique_ptr<AnalyticsBackend> backend, std::function<double()> clockMs)
     : backend_(std::move(backend)), clockMs_(std::move(clockMs)) {}
 
-std::string Analytics::mask(const std::string& key) {
-  if (key.size() <= 4) return std::string(key.size(), '*');
-  return key.substr(0, 4) + std::string(key.size() - 4, '*');
-}
+std::string Analytics::mask(const std::string& key) { return BuildInfo::masked(key); }
 
 void Analytics::record(nlohmann::json entry, const std::string& key) {
   entry["time"] = clockMs_ ? clockMs_() : 0.0;

@@ -7,6 +7,7 @@
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/analytics/Analytics.hpp"
+#include "runtime/app/BuildInfo.hpp"
 #include "runtime/media/SoundChannel.hpp"
 #include "tests/support/TestApp.hpp"
 
@@ -130,7 +131,10 @@ TEST_F(GameStart, AnalyticsSessionsFollowTheLifecycle) {
     app->exit(0);
     EXPECT_EQ(calls(), c.expected);
     auto first = app->service<rt::Analytics>().history()[0];
-    EXPECT_EQ(first["key"].get<std::string>().size(), 20u) << "the system's key, masked in the dump";
+    const auto& build = rt::BuildInfo::compiled();
+    std::string key = build.value(std::string(c.os) == "Android" ? "analyticsKeyAndroid" : "analyticsKeyIOS");
+    EXPECT_EQ(key.size(), 20u);
+    EXPECT_EQ(first["key"], rt::BuildInfo::masked(key)) << "the system's key, masked in the dump";
     EXPECT_TRUE(app->keepAwake());
     TearDown();
   }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "runtime/app/BuildInfo.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(Analytics, WritesOneLinePerCallWithTypedParameters) {
 TEST(Analytics, KeyIsMaskedEverywhereButTheBackend) {
   Analytics analytics(nullptr, nullptr);
   analytics.startSession("ABCDEFGHIJ0123456789");
-  EXPECT_EQ(analytics.history()[0]["key"], "ABCD****************");
+  EXPECT_EQ(analytics.history()[0]["key"], rt::BuildInfo::masked("ABCDEFGHIJ0123456789"));
   EXPECT_EQ(analytics.history().dump().find("0123456789"), std::string::npos);
 }
 

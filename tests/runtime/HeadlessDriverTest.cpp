@@ -14,20 +14,15 @@
 #include "runtime/app/HeadlessDriver.hpp"
 #include "runtime/display/BitmapData.hpp"
 #include "runtime/display/Shape.hpp"
+#include "tests/support/Executable.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace {
 
 using nlohmann::json;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-json readJson(const std::string& path) { return json::parse(readFile(path)); }
+using rt::test::readFile;
+using rt::test::readJson;
 
 std::shared_ptr<rt::Shape> box(const std::string& name, double x, double y, double w, double h) {
   auto shape = std::make_shared<rt::Shape>();
@@ -352,30 +347,7 @@ TEST(HeadlessDriverDeterminism, SameSeedSameRun) {
 }
 
 // End to end: the real executable, run in a temporary folder.
-class HeadlessExecutable : public ::testing::Test {
- protected:
-  struct Result {
-    int status = -1;
-    std::string out, err;
-  };
-  static std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  }
-  Result durar(const std::string& args, const std::string& env = "") {
-    std::string command = "cd " + quote(dir.str()) + " && " + env + " " + quote(DURAR_EXECUTABLE) + " " + args +
-                          " >out.txt 2>err.txt </dev/null";
-    int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = readFile(dir.str() + "/out.txt");
-    r.err = readFile(dir.str() + "/err.txt");
-    return r;
-  }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir.str() + "/" + name) << text; }
-  rt::test::TempDir dir;
-};
+class HeadlessExecutable : public rt::test::Executable {};
 
 TEST_F(HeadlessExecutable, RunsAScriptOnAnEmptyStage) {
   write("run.txt", "# an empty stage\nwait 100\ntap 640 384\ndump out/state.json\nshot out/stage.png\n");

@@ -1,0 +1,52 @@
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TestApp.hpp"
+
+namespace rt::test {
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline nlohmann::json readJson(const std::string& path) { return nlohmann::json::parse(readFile(path)); }
+
+/// Runs the real `durar` executable in a temporary folder of its own, with no standard input.
+class Executable : public ::testing::Test {
+ protected:
+  struct Result {
+    int status = -1;
+    std::string out, err;
+  };
+  static std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+  /// `args` are passed through a shell as written; `env` is prefixed (VAR=value ...).
+  Result durar(const std::string& args, const std::string& env = "") {
+    std::string command = "cd " + quote(dir.str()) + " && " + env + " " + quote(DURAR_EXECUTABLE) + " " + args +
+                          " >out.txt 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(dir.str() + "/out.txt");
+    r.err = readFile(dir.str() + "/err.txt");
+    return r;
+  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir.str() + "/" + name) << text; }
+  std::string path(const std::string& name) const { return dir.str() + "/" + name; }
+  TempDir dir;
+};
+
+}  // namespace rt::test
