@@ -14,16 +14,6 @@ namespace rt {
 
 namespace {
 
-const char* kindName(SymbolSpec::Kind kind) {
-  switch (kind) {
-    case SymbolSpec::Kind::Clip: return "clip";
-    case SymbolSpec::Kind::Button: return "button";
-    case SymbolSpec::Kind::Bitmap: return "bitmap";
-    case SymbolSpec::Kind::Text: return "text";
-  }
-  return "?";
-}
-
 void applyPose(DisplayObject& o, const Clip::Pose& p) {
   o.x = p.x, o.y = p.y, o.scaleX = p.scaleX, o.scaleY = p.scaleY, o.rotation = p.rotation, o.alpha = p.alpha;
 }
@@ -130,9 +120,9 @@ Library::Entry* Library::entry(const std::string& className, const char* wanted)
     logOnce("library-missing:" + className, "art library: no symbol named '" + className + "'");
     return nullptr;
   }
-  if (wanted && std::string(kindName(it->second.spec.kind)) != wanted) {
+  if (wanted && std::string(SymbolSpec::kindName(it->second.spec.kind)) != wanted) {
     logOnce("library-kind:" + className + ":" + wanted, "art library: '" + className + "' is a " +
-                                                           kindName(it->second.spec.kind) + ", not a " + wanted);
+                                                           SymbolSpec::kindName(it->second.spec.kind) + ", not a " + wanted);
     return nullptr;
   }
   return &it->second;

@@ -21,16 +21,6 @@ namespace {
 
 const char* const kLanguages[] = {"en", "tc", "sc"};
 
-const char* kindName(SymbolSpec::Kind kind) {
-  switch (kind) {
-    case SymbolSpec::Kind::Clip: return "clip";
-    case SymbolSpec::Kind::Button: return "button";
-    case SymbolSpec::Kind::Bitmap: return "bitmap";
-    case SymbolSpec::Kind::Text: return "text";
-  }
-  return "?";
-}
-
 std::string lowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -160,7 +150,7 @@ void LibraryCheck::checkChild(const SymbolSpec& owner, const SymbolSpec::Child& 
     const SymbolSpec* picture = find(child.picture);
     if (!picture) problem(owner, child.where, "no picture named \"" + child.picture + "\"");
     else if (picture->kind != SymbolSpec::Kind::Bitmap)
-      problem(owner, child.where, "\"" + child.picture + "\" is a " + kindName(picture->kind) + ", not a picture (bitmap)");
+      problem(owner, child.where, "\"" + child.picture + "\" is a " + SymbolSpec::kindName(picture->kind) + ", not a picture (bitmap)");
   }
   if (child.text) checkText(owner, child.where, *child.text);
 }
@@ -272,8 +262,8 @@ void LibraryCheck::checkRequired(const std::string& listFile) {
     if (what == "symbol") {
       const SymbolSpec* spec = find(first);
       if (!spec) fail("the game asks for symbol \"" + first + "\", which the library lacks");
-      else if (!second.empty() && second != kindName(spec->kind))
-        fail("the game asks for \"" + first + "\" as a " + second + "; it is a " + kindName(spec->kind));
+      else if (!second.empty() && second != SymbolSpec::kindName(spec->kind))
+        fail("the game asks for \"" + first + "\" as a " + second + "; it is a " + SymbolSpec::kindName(spec->kind));
     } else if (what == "instance" && second.empty()) {
       std::vector<std::string> parts;
       std::istringstream segments(first);

@@ -2,6 +2,16 @@
 
 namespace rt {
 
+const char* SymbolSpec::kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Clip: return "clip";
+    case Kind::Button: return "button";
+    case Kind::Bitmap: return "bitmap";
+    case Kind::Text: return "text";
+  }
+  return "?";
+}
+
 const std::string& SymbolSpec::Text::textFor(const std::string& lang) const {
   static const std::string none;
   for (const std::string& key : {lang, std::string(), std::string("en")})

@@ -13,6 +13,8 @@ namespace rt {
 /// art checker inspects. assets/README.md describes the format.
 struct SymbolSpec {
   enum class Kind { Clip, Button, Bitmap, Text };
+  /// "clip", "button", "bitmap" or "text", as the library files write it.
+  static const char* kindName(Kind kind);
 
   /// An inline vector figure.
   struct Shape {
