@@ -1,0 +1,646 @@
+#include "game/lib/ad/TaloAD.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/lib/ad/TaloADList.hpp"
+#include "game/shell/AppData.hpp"
+#include "runtime/app/BuildInfo.hpp"
+#include "runtime/app/InputRouter.hpp"
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/Clip.hpp"
+#include "runtime/display/SimpleButton.hpp"
+#include "runtime/display/TextField.hpp"
+#include "runtime/net/UrlOpener.hpp"
+#include "runtime/render/Renderer.hpp"
+#include "tests/support/LoopbackServer.hpp"
+#include "tests/support/TestApp.hpp"
+
+namespace durar {
+namespace {
+
+/// A loopback server whose documents can be changed while it runs, recording the list fetches and the
+/// click reports it gets.
+class AdServer {
+ public:
+  struct Document {
+    Document(std::string b = {}, std::string t = "text/xml", int delay = 0, std::string to = {})
+        : body(std::move(b)), type(std::move(t)), delayMs(delay), redirect(std::move(to)) {}
+    std::string body, type;
+    int delayMs;
+    std::string redirect;  // answered with a redirect there instead
+  };
+
+  AdServer() {
+    server_.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      Document doc;
+      {
+        std::lock_guard lock(mutex_);
+        ++gets_[req.path];
+        auto it = documents_.find(req.path);
+        if (it == documents_.end()) {
+          res.status = 404;
+          return;
+        }
+        doc = it->second;
+      }
+      if (doc.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(doc.delayMs));
+      if (!doc.redirect.empty()) return res.set_redirect(doc.redirect);
+      res.set_content(doc.body, doc.type.c_str());
+    });
+    server_.server.Post("/Connections/TaloAD.php", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      reports_.push_back({req.body, req.has_param("button_name") ? req.get_param_value("button_name") : "<none>",
+                          req.params.size()});
+      res.set_content("ok=1", "application/x-www-form-urlencoded");
+    });
+    server_.start();
+  }
+
+  void serve(const std::string& path, Document doc) {
+    std::lock_guard lock(mutex_);
+    documents_[path] = std::move(doc);
+  }
+  int gets(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return gets_[path];
+  }
+  struct Report {
+    std::string body, buttonName;
+    std::size_t fields;
+  };
+  std::vector<Report> reports() {
+    std::lock_guard lock(mutex_);
+    return reports_;
+  }
+  std::string url(const std::string& path) const { return server_.url(path); }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, Document> documents_;
+  std::map<std::string, int> gets_;
+  std::vector<Report> reports_;
+  rt::test::LoopbackServer server_;
+};
+
+/// The fields of one list, written out as "zovAD.xml".
+struct ListSpec {
+  std::string count = "1";
+  std::string network = "Networking";
+  std::vector<std::string> img, url, sql;
+  std::string extra;  // more elements inside the root
+};
+
+std::string listXml(const ListSpec& s) {
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zovAD>\n  <count>" << s.count << "</count>\n  <network>"
+      << s.network << "</network>\n  <listImg>";
+  for (std::size_t k = 0; k < s.img.size(); ++k) out << "<img" << k << ">" << s.img[k] << "</img" << k << ">";
+  out << "</listImg>\n  <listUrl>";
+  for (std::size_t k = 0; k < s.url.size(); ++k) out << "<url" << k << ">" << s.url[k] << "</url" << k << ">";
+  out << "</listUrl>\n  <listSql>";
+  for (std::size_t k = 0; k < s.sql.size(); ++k) out << "<sql" << k << ">" << s.sql[k] << "</sql" << k << ">";
+  out << "</listSql>\n" << s.extra << "</zovAD>\n";
+  return out.str();
+}
+
+/// XML-escapes a value for the list (the reader turns &amp; back into &).
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '&' ? std::string("&amp;") : std::string(1, c);
+  return out;
+}
+
+class HouseAds : public rt::test::TestApp {
+ protected:
+  void SetUp() override {
+    AppData::reset();
+    options.adsUrl = ads.url("/zovAD.xml");
+    TestApp::SetUp();
+    for (int k = 0; k < 3; ++k) pictures.push_back(png(PICTURE_W + 40 * k, PICTURE_H, 0xFF8FD3F4u + 0x101010u * k));
+    for (int k = 0; k < 3; ++k) ads.serve("/ad" + std::to_string(k) + ".png", {pictures[k], "image/png"});
+  }
+  void TearDown() override {
+    TestApp::TearDown();
+    AppData::reset();
+  }
+
+  /// A fresh app, for a case that must start with no list in use.
+  void restartApp() {
+    app.reset();
+    app = std::make_unique<rt::App>(rt::App::Mode::Headless, options);
+  }
+
+  std::string png(int w, int h, std::uint32_t argb) {
+    rt::BitmapData picture(w, h);
+    SDL_FillRect(picture.surface(), nullptr, argb);
+    std::string path = dataDir->str() + "/made.png";
+    EXPECT_TRUE(rt::savePng(picture, path));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  /// A list of `n` advertisements whose pictures, links and tags tell them apart.
+  ListSpec goodList(int n) {
+    ListSpec s;
+    s.count = std::to_string(n);
+    for (int k = 0; k < n; ++k) {
+      s.img.push_back(ads.url("/ad" + std::to_string(k) + ".png"));
+      s.sql.push_back("tag" + std::to_string(k));
+    }
+    for (int k = 0; k < 12; ++k)
+      s.url.push_back(k < 6 ? "https://example.org/android/" + std::to_string(k)
+                            : "https://example.org/ios/" + std::to_string(k - 6));
+    return s;
+  }
+
+  void serveList(const ListSpec& s) { ads.serve("/zovAD.xml", {listXml(s)}); }
+
+  /// Runs frames until `done` or a real-time bound; false on the bound.
+  bool runUntil(const std::function<bool()>& done, double boundMs = 10000) {
+    double until = rt::Clock::wallMs() + boundMs;
+    while (!done()) {
+      if (rt::Clock::wallMs() > until) return false;
+      app->step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  /// Runs frames until no request is in flight.
+  bool settle() {
+    return runUntil([this] { return app->pollNetwork() == 0; });
+  }
+
+  void initAndSettle(const std::string& os = "Android", bool reportOn = true) {
+    TaloAD::init(os, ads.url("/zovAD.xml"), "DURAR", reportOn);
+    ASSERT_TRUE(settle()) << "the list and its pictures did not settle";
+  }
+
+  std::shared_ptr<rt::Container> screenOnStage() {
+    auto screen = std::make_shared<rt::Container>();
+    app->stage().addChild(screen);
+    return screen;
+  }
+
+  void tap(rt::DisplayObject& object) {
+    rt::Rect b = object.getBounds(nullptr);
+    rt::Point centre{b.x + b.width / 2, b.y + b.height / 2};
+    app->input().press(centre);
+    app->step();
+    app->input().release(centre);
+    app->step();
+  }
+
+  std::shared_ptr<rt::SimpleButton> pictureOnShow() {
+    return TaloAD::getInstance()->getChildAs<rt::SimpleButton>("adPicture");
+  }
+  /// Width of the picture on show, which tells the advertisements apart (PICTURE_W + 40 k).
+  int shownWidth() {
+    auto picture = pictureOnShow();
+    if (!picture) return -1;
+    return std::dynamic_pointer_cast<rt::Bitmap>(picture->upState())->bitmapData()->pixelWidth();
+  }
+  const nlohmann::json& opened() { return app->service<rt::UrlOpener>().history(); }
+
+  static constexpr int PICTURE_W = 480, PICTURE_H = 110;
+  AdServer ads;
+  std::vector<std::string> pictures;
+};
+
+TEST_F(HouseAds, OnlyInitMakesTheBanner) {
+  try {
+    auto made = std::make_shared<TaloAD>(nullptr);
+    FAIL() << "a banner was made without the marker";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Instantiation failed: Use TaloAD.getInstance() instead of new().");
+  }
+  EXPECT_THROW(TaloAD::getInstance(), std::logic_error);
+  EXPECT_FALSE(TaloAD::initialised());
+}
+
+TEST_F(HouseAds, ShowsOneAdvertisementOfTheLoopbackListWithItsMark) {
+  serveList(goodList(3));
+  initAndSettle();
+  auto banner = TaloAD::getInstance();
+  ASSERT_TRUE(TaloAD::showing());
+  EXPECT_EQ(TaloAD::loadedCount(), 3);
+  int k = TaloAD::adRandomNum();
+  ASSERT_GE(k, 0);
+  ASSERT_LT(k, 3);
+  EXPECT_EQ(shownWidth(), PICTURE_W + 40 * k) << "the picture on show is not advertisement " << k;
+  EXPECT_EQ(banner->getChildAt(0), pictureOnShow()) << "the picture sits at the banner's origin, under the mark";
+  EXPECT_EQ(pictureOnShow()->x, 0);
+  EXPECT_EQ(pictureOnShow()->y, 0);
+
+  auto mark = banner->getChildAs<rt::Clip>("adMark");
+  ASSERT_TRUE(mark);
+  EXPECT_TRUE(mark->visible);
+  EXPECT_EQ(banner->getChildIndex(*mark), banner->numChildren() - 1) << "the mark is on top";
+  rt::Rect markBox = mark->getBounds(banner.get());
+  EXPECT_GE(markBox.x, 0);
+  EXPECT_LE(markBox.bottom(), PICTURE_H) << "the mark lies on the picture";
+  EXPECT_GE(markBox.height, 40) << "the mark is readable";
+
+  // A tap on the mark goes to the advertisement: the mark is a label, not a second button.
+  auto screen = screenOnStage();
+  screen->addChild(TaloAD::getInstance(144, 8));
+  EXPECT_EQ(banner->x, 144);
+  EXPECT_EQ(banner->y, 8);
+  ASSERT_TRUE(settle());
+  tap(*mark);
+  EXPECT_EQ(opened().size(), 1u);
+}
+
+TEST_F(HouseAds, TheMarkSpeaksThePlayersLanguage) {
+  serveList(goodList(1));
+  initAndSettle();
+  auto screen = screenOnStage();
+  struct Case {
+    const char* language;
+    const char* words;
+  };
+  const Case cases[] = {{"en", "Ad"}, {"tc", "廣告"}, {"sc", "广告"}, {"en", "Ad"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    AppData::LANGUAGE = c.language;
+    screen->addChild(TaloAD::getInstance());  // each screen adds the banner once the language is chosen
+    auto mark = TaloAD::getInstance()->getChildAs<rt::Clip>("adMark");
+    EXPECT_EQ(mark->currentLabel(), c.language);
+    auto words = mark->getChildAs<rt::TextField>("mark_txt");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->text(), c.words);
+    screen->removeChild(*TaloAD::getInstance());
+  }
+}
+
+TEST_F(HouseAds, ATapOpensTheLinkOfTheAdvertisementOnShowAndReportsItsTag) {
+  struct Case {
+    const char* what;
+    std::string os;
+    bool reportOn;
+    std::string tag, link;  // of every advertisement; empty link: the list's own links
+    std::string expectedLink;
+    bool expectedOpened;
+  };
+  const Case cases[] = {
+      {"Android column", "Android", true, "", "", "https://example.org/android/", true},
+      {"iOS column: k + 6", "iOS", true, "", "", "https://example.org/ios/", true},
+      {"another system reads the Android column", "Windows", true, "", "", "https://example.org/android/", true},
+      {"a tag with form characters arrives as one field", "Android", true, "a&b=c d", "", "https://example.org/android/", true},
+      {"a store link", "Android", true, "", "market://details?id=org.example.glenmoor", "market://details?id=org.example.glenmoor", true},
+      {"a script link is refused but still reported", "Android", true, "", "javascript:alert(1)", "javascript:alert(1)", false},
+      {"a file link is refused but still reported", "Android", true, "", "file:///etc/passwd", "file:///etc/passwd", false},
+      {"an empty link is refused but still reported", "Android", true, "", " ", "", false},
+      {"reports off: the link opens, nothing is sent", "Android", false, "", "", "https://example.org/android/", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartApp();
+    ListSpec s = goodList(3);
+    if (!c.tag.empty())
+      for (auto& t : s.sql) t = escaped(c.tag);
+    if (!c.link.empty())
+      for (auto& u : s.url) u = escaped(c.link);
+    serveList(s);
+    std::size_t reportsBefore = ads.reports().size();
+    initAndSettle(c.os, c.reportOn);
+    auto screen = screenOnStage();
+    screen->addChild(TaloAD::getInstance());
+    ASSERT_TRUE(TaloAD::showing());
+    int k = TaloAD::adRandomNum();
+
+    tap(*pictureOnShow());
+    ASSERT_TRUE(settle()) << "the report did not end";
+    ASSERT_EQ(opened().size(), 1u);
+    std::string link = c.expectedLink;
+    if (c.link.empty()) link += std::to_string(k);
+    EXPECT_EQ(opened()[0]["url"], link);
+    EXPECT_EQ(opened()[0]["opened"], c.expectedOpened);
+
+    auto reports = ads.reports();
+    if (!c.reportOn) {
+      EXPECT_EQ(reports.size(), reportsBefore);
+      continue;
+    }
+    ASSERT_EQ(reports.size(), reportsBefore + 1);
+    const auto& report = reports.back();
+    std::string tag = c.tag.empty() ? "tag" + std::to_string(k) : c.tag;
+    EXPECT_EQ(report.buttonName, "DURAR_" + tag);
+    EXPECT_EQ(report.fields, 1u) << report.body;
+  }
+}
+
+TEST_F(HouseAds, AListWithTheSameCountIsNotTakenAndAnotherCountReplacesTheList) {
+  serveList(goodList(2));
+  initAndSettle();
+  ASSERT_TRUE(TaloAD::showing());
+
+  // Same count, other pictures and links: the banner draws again from the list in use.
+  ListSpec same = goodList(2);
+  same.img = {ads.url("/ad2.png"), ads.url("/ad2.png")};
+  for (auto& u : same.url) u = "https://example.org/other";
+  serveList(same);
+  auto screen = screenOnStage();
+  for (int i = 0; i < 6; ++i) {
+    screen->addChild(TaloAD::getInstance(144, 0));
+    ASSERT_TRUE(settle());
+    EXPECT_NE(shownWidth(), PICTURE_W + 80) << "a picture of the second list is on show";
+  }
+  tap(*pictureOnShow());
+  EXPECT_EQ(opened().back()["url"], "https://example.org/android/" + std::to_string(TaloAD::adRandomNum()));
+  EXPECT_EQ(ads.gets("/ad2.png"), 0);
+
+  // Another count: the old pictures go and the new list's are loaded.
+  ListSpec other = goodList(1);
+  other.img = {ads.url("/ad2.png")};
+  serveList(other);
+  TaloAD::getInstance(144, 0);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(TaloAD::loadedCount(), 1);
+  EXPECT_EQ(TaloAD::adRandomNum(), 0);
+  EXPECT_EQ(shownWidth(), PICTURE_W + 80);
+}
+
+TEST_F(HouseAds, OnlyANonZeroPositionFetchesTheListAgain) {
+  serveList(goodList(1));
+  initAndSettle();
+  EXPECT_EQ(ads.gets("/zovAD.xml"), 1);
+  auto banner = TaloAD::getInstance(0, 0);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(ads.gets("/zovAD.xml"), 1);
+  EXPECT_EQ(banner->x, 0);
+  TaloAD::getInstance(0, 600);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(ads.gets("/zovAD.xml"), 2);
+  EXPECT_EQ(banner->y, 600);
+}
+
+TEST_F(HouseAds, OverlappingFetchesAreHandledOnce) {
+  serveList(goodList(3));
+  TaloAD::init("Android", ads.url("/zovAD.xml"), "DURAR");
+  TaloAD::getInstance(144, 0);
+  TaloAD::getInstance(144, 0);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(ads.gets("/ad0.png") + ads.gets("/ad1.png") + ads.gets("/ad2.png"), 3)
+      << "each picture is fetched once for one list";
+  EXPECT_TRUE(TaloAD::showing());
+}
+
+TEST_F(HouseAds, TheBannerIsLentToScreensAndOutlivesThem) {
+  serveList(goodList(2));
+  initAndSettle();
+  std::weak_ptr<TaloAD> weak = TaloAD::getInstance();
+  auto first = screenOnStage();
+  first->addChild(TaloAD::getInstance(144, 0));
+  auto second = screenOnStage();
+  second->addChild(TaloAD::getInstance(144, 600));
+  EXPECT_FALSE(first->contains(*weak.lock())) << "the banner stays on the first screen too";
+  EXPECT_TRUE(second->contains(*weak.lock()));
+
+  // The second screen is dropped with the banner still in it.
+  app->stage().removeChild(*second);
+  second.reset();
+  ASSERT_FALSE(weak.expired()) << "dropping a screen destroyed the banner";
+  auto banner = TaloAD::getInstance();
+  EXPECT_EQ(banner, weak.lock());
+  EXPECT_EQ(banner->parent(), nullptr);
+
+  ASSERT_TRUE(settle());
+  first->addChild(banner);
+  ASSERT_TRUE(TaloAD::showing());
+  tap(*pictureOnShow());
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(opened().size(), 1u);
+  EXPECT_EQ(ads.reports().size(), 1u);
+}
+
+TEST_F(HouseAds, APictureThatFailsCostsOnlyItsOwnAdvertisement) {
+  ads.serve("/text.png", {"this is not a picture", "image/png"});
+  ListSpec s = goodList(3);
+  s.img[1] = ads.url("/text.png");
+  serveList(s);
+  initAndSettle();
+  EXPECT_EQ(TaloAD::loadedCount(), 2);
+  for (int i = 0; i < 8; ++i) {
+    TaloAD::getInstance(144, 0);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(TaloAD::showing());
+    EXPECT_NE(TaloAD::adRandomNum(), 1);
+  }
+}
+
+TEST_F(HouseAds, ABadListLaterKeepsWhatIsShown) {
+  serveList(goodList(2));
+  initAndSettle();
+  ASSERT_TRUE(TaloAD::showing());
+  int loaded = TaloAD::loadedCount();
+  const std::string later[] = {"<zovAD><count>7</count></zovAD>", "<zovAD><count>", "", "<zovAD/>"};
+  for (const std::string& body : later) {
+    SCOPED_TRACE(body);
+    ads.serve("/zovAD.xml", {body});
+    TaloAD::getInstance(144, 0);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(TaloAD::showing());
+    EXPECT_EQ(TaloAD::loadedCount(), loaded);
+  }
+}
+
+/// A PNG header that promises a picture far over the caps, in a few bytes.
+std::string pngBomb() {
+  const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                0, 0, 0xEA, 0x60, 0, 0, 0xEA, 0x60, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  return std::string(reinterpret_cast<const char*>(head), sizeof head) + std::string(1000, '\0');
+}
+
+TEST_F(HouseAds, BadListsAndPicturesGiveNoBannerAndNeverStopTheLoop) {
+  const std::string good = ads.url("/ad0.png");
+  std::string deep;
+  for (int i = 0; i < 9000; ++i) deep += "<a>";
+  for (int i = 0; i < 9000; ++i) deep += "</a>";
+  const std::string entities =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE zovAD [\n"
+      "  <!ENTITY one \"1\">\n  <!ENTITY pic \"" + good + "\">\n"
+      "  <!ENTITY lol \"lollollollollollollollollollol\">\n"
+      "  <!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+      "  <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
+      "  <!ENTITY xxe SYSTEM \"file:///etc/passwd\">\n]>\n";
+
+  struct Case {
+    std::string what;
+    std::string list;                          // the document served as the list
+    std::map<std::string, AdServer::Document> more;  // other documents
+  };
+  auto withPicture = [&](const std::string& img) {
+    ListSpec s;
+    s.img = {img};
+    s.url = {"https://example.org/"};
+    s.sql = {"tag"};
+    return listXml(s);
+  };
+  auto withCount = [&](const std::string& count) {
+    ListSpec s;
+    s.count = count;
+    s.img = {good};
+    return listXml(s);
+  };
+  std::vector<Case> cases = {
+      {"malformed XML", "<zovAD><count>1</count><network>Networking</network><listImg><img0>" + good + "</listImg>", {}},
+      {"not XML at all", "<html><body>Service unavailable", {}},
+      {"an empty answer", "", {}},
+      {"only blanks", "  \n\t ", {}},
+      {"a root and nothing in it", "<zovAD/>", {}},
+      {"a list over 64 KiB", "<zovAD><count>1</count>" + std::string(70 * 1024, ' ') + "</zovAD>", {}},
+      {"entities for the count and a billion laughs", entities +
+           "<zovAD><count>&one;</count><network>Networking</network><listImg><img0>" + good +
+           "</img0></listImg><listSql><sql0>&lol3;</sql0></listSql></zovAD>", {}},
+      {"an entity for the picture address", entities +
+           "<zovAD><count>1</count><network>Networking</network><listImg><img0>&pic;</img0></listImg></zovAD>", {}},
+      {"an external entity", entities +
+           "<zovAD><count>1</count><network>Networking</network><listImg><img0>&xxe;</img0></listImg></zovAD>", {}},
+      {"deep nesting", "<zovAD>" + deep + "</zovAD>", {}},
+      {"deep nesting around the fields", deep.substr(0, 3 * 4000) + withCount("1") + deep.substr(9000 * 3, 4 * 4000), {}},
+      {"a very long picture address", withPicture(good + "?" + std::string(5000, 'x')), {}},
+      {"a very long link", [&] {
+         ListSpec s;
+         s.img = {good};
+         s.url = {"https://example.org/" + std::string(5000, 'y')};
+         return listXml(s);
+       }(), {}},
+      {"a very long report tag", [&] {
+         ListSpec s;
+         s.img = {good};
+         s.sql = {std::string(500, 't')};
+         return listXml(s);
+       }(), {}},
+      {"a picture that is not a picture", withPicture(ads.url("/text.png")),
+       {{"/text.png", {"<html>not found</html>", "image/png"}}}},
+      {"a picture whose header promises 60000 x 60000", withPicture(ads.url("/bomb.png")),
+       {{"/bomb.png", {pngBomb(), "image/png"}}}},
+      {"a picture over 2 MiB", withPicture(ads.url("/huge.png")),
+       {{"/huge.png", {std::string(3 * 1024 * 1024, 'p'), "image/png"}}}},
+      {"a picture that is missing", withPicture(ads.url("/none.png")), {}},
+      {"a picture in an endless redirect", withPicture(ads.url("/loop.png")),
+       {{"/loop.png", {"", "image/png", 0, "/loop.png"}}}},
+      {"a picture address that is a file", withPicture("file:///etc/passwd"), {}},
+      {"a picture address with no scheme", withPicture("127.0.0.1/ad0.png"), {}},
+      {"network is not Networking", [&] {
+         ListSpec s;
+         s.network = "networking";
+         s.img = {good};
+         return listXml(s);
+       }(), {}},
+      {"count 0", withCount("0"), {}},
+      {"count 7", withCount("7"), {}},
+      {"count 2.5", withCount("2.5"), {}},
+      {"count -1", withCount("-1"), {}},
+      {"count 1e0", withCount("1e0"), {}},
+      {"count three", withCount("three"), {}},
+      {"count 3 4", withCount("3 4"), {}},
+      {"an empty count", withCount(""), {}},
+      {"no count", "<zovAD><network>Networking</network><listImg><img0>" + good + "</img0></listImg></zovAD>", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartApp();
+    ads.serve("/zovAD.xml", {c.list});
+    for (const auto& [path, doc] : c.more) ads.serve(path, doc);
+    initAndSettle();
+    EXPECT_FALSE(TaloAD::showing());
+    EXPECT_FALSE(pictureOnShow());
+    EXPECT_FALSE(TaloAD::getInstance()->getChildByName("adMark")->visible);
+  }
+
+  // The same app takes a good list afterwards: nothing was left stuck.
+  serveList(goodList(1));
+  TaloAD::getInstance(144, 0);
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(TaloAD::showing());
+}
+
+TEST_F(HouseAds, SlowAndRedirectingListsNeverHoldTheLoop) {
+  struct Case {
+    const char* what;
+    AdServer::Document list;
+  };
+  ListSpec s = goodList(1);
+  const Case cases[] = {
+      {"slower than the total timeout", {listXml(s), "text/xml", 1200}},
+      {"an endless redirect", {"", "text/xml", 0, "/zovAD.xml"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartApp();
+    ads.serve("/zovAD.xml", c.list);
+    TaloADLimits limits;
+    limits.totalTimeoutMs = 400;
+    TaloAD::setLimits(limits);
+    TaloAD::init("Android", ads.url("/zovAD.xml"), "DURAR");
+    app->step();
+    app->step();
+    if (c.list.delayMs) {
+      EXPECT_GT(app->pollNetwork(), 0) << "frames waited for the download";
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(TaloAD::showing());
+  }
+  EXPECT_LE(ads.gets("/zovAD.xml"), 1 + 4) << "redirects are followed at most 3 times";
+}
+
+TEST_F(HouseAds, ClickReportsGoToTheServerOfTheListGivenForTheRun) {
+  EXPECT_EQ(TaloAD::listAddressSetting(), ads.url("/zovAD.xml"));
+  EXPECT_EQ(TaloAD::reportAddressSetting(), ads.url("/Connections/TaloAD.php"));
+  options.adsUrl.clear();
+  restartApp();
+  EXPECT_EQ(TaloAD::listAddressSetting(), rt::BuildInfo::compiled().value("adsList"));
+  EXPECT_EQ(TaloAD::reportAddressSetting(), rt::BuildInfo::compiled().value("adsReport"));
+}
+
+TEST(TaloADList, CountIsAWholeNumberFromOneToSix) {
+  struct Case {
+    const char* text;
+    std::optional<int> count;
+  };
+  const Case cases[] = {{"1", 1}, {"6", 6}, {" 3\n", 3}, {"0", {}}, {"7", {}}, {"10", {}}, {"-1", {}},
+                        {"2.0", {}}, {"+2", {}}, {"", {}}, {"two", {}}, {"4 4", {}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TaloADList::parseCount(c.text), c.count) << '"' << c.text << '"';
+  }
+}
+
+TEST(TaloADList, ReadsOnlyTheFieldsItNeedsFromTheRightColumn) {
+  const std::string xml =
+      "<anything><count>2</count><count>5</count><network>Networking</network>"
+      "<listImg><img0> https://a.example/0.png </img0><img1>http://a.example/1.png</img1><img1>x</img1></listImg>"
+      "<listUrl><url0>https://a/0</url0><url1>https://a/1</url1><url6>https://i/0</url6><url7>https://i/1</url7>"
+      "</listUrl><listSql><sql0>s0</sql0><sql1>s&amp;1</sql1></listSql><!-- a note --><?pi data?></anything>";
+  TaloADLimits limits;
+  auto android = TaloADList::read(xml, 0, limits);
+  ASSERT_TRUE(android);
+  EXPECT_EQ(android->count, 2) << "only the first count counts";
+  EXPECT_TRUE(android->networking);
+  ASSERT_EQ(android->ads.size(), 2u);
+  EXPECT_EQ(android->ads[0].img, "https://a.example/0.png");
+  EXPECT_EQ(android->ads[1].img, "http://a.example/1.png");
+  EXPECT_EQ(android->ads[1].link, "https://a/1");
+  EXPECT_EQ(android->ads[1].tag, "s&1");
+  auto ios = TaloADList::read(xml, 6, limits);
+  ASSERT_TRUE(ios);
+  EXPECT_EQ(ios->ads[0].link, "https://i/0");
+  EXPECT_EQ(ios->ads[1].link, "https://i/1");
+}
+
+}  // namespace
+}  // namespace durar
