@@ -1,8 +1,14 @@
 #include "game/lib/ad/TaloAD.hpp"
 
 #include <SDL.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -606,6 +612,69 @@ TEST_F(HouseAds, ClickReportsGoToTheServerOfTheListGivenForTheRun) {
   restartApp();
   EXPECT_EQ(TaloAD::listAddressSetting(), rt::BuildInfo::compiled().value("adsList"));
   EXPECT_EQ(TaloAD::reportAddressSetting(), rt::BuildInfo::compiled().value("adsReport"));
+}
+
+/// The house-ads demo program, run on a free port for one test.
+class DemoServer {
+ public:
+  explicit DemoServer(const std::string& program) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args = {program, "--port", "0"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // The first line names the list: "serving http://127.0.0.1:N/zovAD.xml".
+    FILE* lines = fdopen(out[0], "r");
+    char line[256] = {};
+    if (pid_ && lines && std::fgets(line, sizeof line, lines)) {
+      std::string first(line);
+      if (first.starts_with("serving ")) listUrl_ = first.substr(8, first.find_last_not_of("\r\n") - 7);
+    }
+    output_ = lines;
+  }
+  ~DemoServer() {
+    if (pid_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_) std::fclose(output_);
+  }
+  DemoServer(const DemoServer&) = delete;
+  DemoServer& operator=(const DemoServer&) = delete;
+  const std::string& listUrl() const { return listUrl_; }
+
+ private:
+  pid_t pid_ = 0;
+  FILE* output_ = nullptr;
+  std::string listUrl_;
+};
+
+TEST_F(HouseAds, TheDemoServerFillsTheBanner) {
+  auto program = std::filesystem::path(DURAR_EXECUTABLE).parent_path() / "tools" / "ads-demo" / "ads_demo";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "ads_demo is not built";
+  DemoServer demo(program.string());
+  ASSERT_FALSE(demo.listUrl().empty()) << "the demo did not start";
+  options.adsUrl = demo.listUrl();
+  restartApp();
+  TaloAD::init("Android", TaloAD::listAddressSetting(), "DURAR");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(TaloAD::loadedCount(), 3) << "every demo picture is a banner";
+  auto screen = screenOnStage();
+  screen->addChild(TaloAD::getInstance(144, 0));
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(TaloAD::showing());
+  tap(*pictureOnShow());
+  ASSERT_EQ(opened().size(), 1u);
+  EXPECT_TRUE(opened()[0]["opened"]);
+  EXPECT_TRUE(opened()[0]["url"].get<std::string>().starts_with("market://details?id="));
 }
 
 TEST(TaloADList, CountIsAWholeNumberFromOneToSix) {
