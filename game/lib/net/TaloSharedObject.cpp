@@ -26,6 +26,25 @@ std::optional<nlohmann::json> TaloSharedObject::localLoad(const std::string& sto
   return store().load(storeName, key);
 }
 
+std::vector<bool> TaloSharedObject::loadFlags(const std::string& storeName, const std::string& key, std::size_t size) {
+  std::vector<bool> flags(size, false);
+  auto stored = localLoad(storeName, key);
+  if (!stored || !stored->is_array()) return flags;
+  for (std::size_t i = 0; i < size && i < stored->size(); ++i) {
+    const auto& v = (*stored)[i];
+    flags[i] = v.is_boolean() && v.get<bool>();
+  }
+  return flags;
+}
+
+int TaloSharedObject::loadCount(const std::string& storeName, const std::string& key, int fallback) {
+  auto stored = localLoad(storeName, key);
+  if (!stored || !stored->is_number_integer()) return fallback;
+  auto value = stored->get<long long>();
+  if (value < 0 || value > 1000000) return fallback;
+  return static_cast<int>(value);
+}
+
 void TaloSharedObject::clearSO(const std::string& storeName) {
   mySO = storeName;
   store().clear(storeName);

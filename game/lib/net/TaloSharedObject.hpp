@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,12 @@ class TaloSharedObject {
   static std::optional<nlohmann::json> localLoad(const std::string& storeName, const std::string& key = "");
   /// Removes every key of the area.
   static void clearSO(const std::string& storeName);
+
+  /// A stored array of booleans read as exactly `size` flags: absent, not an array, or entries that are not
+  /// booleans read as false; a short array is padded, a long one cut.
+  static std::vector<bool> loadFlags(const std::string& storeName, const std::string& key, std::size_t size);
+  /// A stored count: absent, not a whole number, negative, or out of range reads as `fallback`.
+  static int loadCount(const std::string& storeName, const std::string& key, int fallback);
 
   /// The area opened by the last call.
   static inline std::string mySO;
