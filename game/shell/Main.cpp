@@ -1,5 +1,6 @@
 #include "game/shell/Main.hpp"
 
+#include "game/lib/ad/TaloAD.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/Screens.hpp"
@@ -52,6 +53,7 @@ void Main::serviceStart() {
   const rt::BuildInfo& build = rt::BuildInfo::compiled();
   androidKey_ = build.value("analyticsKeyAndroid");
   iosKey_ = build.value("analyticsKeyIOS");
+  TaloAD::init(AppData::OperatingSystem, TaloAD::listAddressSetting(), AppData::AppName, true);
 }
 
 std::string Main::currentAnalyticsKey() const {

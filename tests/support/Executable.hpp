@@ -34,8 +34,12 @@ class Executable : public ::testing::Test {
     return q + "'";
   }
   /// `args` are passed through a shell as written; `env` is prefixed (VAR=value ...).
+  /// A headless run fetches its house ads from a closed port on this machine unless told otherwise.
   Result durar(const std::string& args, const std::string& env = "") {
-    std::string command = "cd " + quote(dir.str()) + " && " + env + " " + quote(DURAR_EXECUTABLE) + " " + args +
+    std::string all = args;
+    if (all.find("--headless") != std::string::npos && all.find("--ads-url") == std::string::npos)
+      all += " --ads-url " + std::string(kNoAds);
+    std::string command = "cd " + quote(dir.str()) + " && " + env + " " + quote(DURAR_EXECUTABLE) + " " + all +
                           " >out.txt 2>err.txt </dev/null";
     int raw = std::system(command.c_str());
     Result r;

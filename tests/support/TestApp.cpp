@@ -27,6 +27,7 @@ void TestApp::SetUp() {
   options.headless = true;
   if (options.dataDir.empty()) options.dataDir = dataDir->str();
   if (options.assetDir.empty()) options.assetDir = assetDir();
+  if (options.adsUrl.empty()) options.adsUrl = kNoAds;
   app = std::make_unique<rt::App>(rt::App::Mode::Headless, options);
 }
 

@@ -38,6 +38,9 @@ class TestApp : public ::testing::Test {
   std::unique_ptr<rt::App> app;
 };
 
+/// A house-ads list address on a closed port of this machine: tests never reach beyond it.
+inline constexpr const char* kNoAds = "http://127.0.0.1:1/zovAD.xml";
+
 /// The folder of the built assets and of the source tree.
 std::string assetDir();
 std::string sourceDir();
