@@ -1,5 +1,6 @@
 #include "game/shell/Screens.hpp"
 
+#include "game/front/FrontScreens.hpp"
 #include "game/shell/Copyright.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
 
@@ -13,6 +14,7 @@ void registerShellScreens() {
     clip->gotoAndPlay(1);
     return clip;
   });
+  registerFrontScreens();
 }
 
 }  // namespace durar
