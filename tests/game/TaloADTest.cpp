@@ -394,14 +394,17 @@ TEST_F(HouseAds, OnlyANonZeroPositionFetchesTheListAgain) {
   EXPECT_EQ(banner->y, 600);
 }
 
-TEST_F(HouseAds, OverlappingFetchesAreHandledOnce) {
+TEST_F(HouseAds, ListsArrivingWhilePicturesLoadDoNotStartThemAgain) {
+  for (int k = 0; k < 3; ++k) ads.serve("/ad" + std::to_string(k) + ".png", {pictures[k], "image/png", 150});
   serveList(goodList(3));
   TaloAD::init("Android", ads.url("/zovAD.xml"), "DURAR");
+  ASSERT_TRUE(runUntil([&] { return ads.gets("/ad0.png") == 1; })) << "the pictures did not start loading";
   TaloAD::getInstance(144, 0);
   TaloAD::getInstance(144, 0);
   ASSERT_TRUE(settle());
-  EXPECT_EQ(ads.gets("/ad0.png") + ads.gets("/ad1.png") + ads.gets("/ad2.png"), 3)
-      << "each picture is fetched once for one list";
+  EXPECT_EQ(ads.gets("/zovAD.xml"), 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(ads.gets("/ad" + std::to_string(k) + ".png"), 1) << "picture " << k;
+  EXPECT_EQ(TaloAD::loadedCount(), 3);
   EXPECT_TRUE(TaloAD::showing());
 }
 
@@ -535,6 +538,8 @@ TEST_F(HouseAds, BadListsAndPicturesGiveNoBannerAndNeverStopTheLoop) {
        {{"/text.png", {"<html>not found</html>", "image/png"}}}},
       {"a picture whose header promises 60000 x 60000", withPicture(ads.url("/bomb.png")),
        {{"/bomb.png", {pngBomb(), "image/png"}}}},
+      {"a small file of a picture over 1024 x 512", withPicture(ads.url("/wide.png")),
+       {{"/wide.png", {png(2000, 600, 0xFFF5C400u), "image/png"}}}},
       {"a picture over 2 MiB", withPicture(ads.url("/huge.png")),
        {{"/huge.png", {std::string(3 * 1024 * 1024, 'p'), "image/png"}}}},
       {"a picture that is missing", withPicture(ads.url("/none.png")), {}},
