@@ -1,0 +1,66 @@
+// The game started as a player starts it: the real executable, headless, driven by a script.
+#include <gtest/gtest.h>
+
+#include "tests/support/Executable.hpp"
+
+namespace {
+
+using nlohmann::json;
+using rt::test::readJson;
+
+/// The object at a path of instance names from the stage, or null.
+const json* find(const json& node, std::initializer_list<const char*> path) {
+  const json* at = &node;
+  for (const char* name : path) {
+    const json* next = nullptr;
+    for (const auto& child : (*at)["children"])
+      if (child["name"] == name) next = &child;
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+class GameStartE2E : public rt::test::Executable {};
+
+TEST_F(GameStartE2E, OpeningClipHandsOverToTheLanguageChooserAtFrame60) {
+  write("start.txt",
+        "# the opening clip starts on frame 1 and moves one frame a step\n"
+        "wait 16\n"
+        "dump d1.json\n"
+        "wait 950\n"
+        "dump d58.json\n"
+        "shot opening.png\n"
+        "wait 16\n"
+        "dump d59.json\n");
+  Result r = durar("--headless --script start.txt --data-dir data");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto shown = [](const json& d) { return find(d["stage"], {"main", "sceneMain", "content"})->at("children").at(0); };
+
+  json d1 = readJson(path("d1.json"));
+  EXPECT_EQ(d1["state"]["sceneMain"]["screen"], "Copyright");
+  EXPECT_EQ(shown(d1)["currentFrame"], 2);
+  EXPECT_GE(shown(d1)["totalFrames"], 60);
+  EXPECT_EQ(d1["analytics"][0]["call"], "startSession") << "the launch activates the app";
+
+  json d58 = readJson(path("d58.json"));
+  EXPECT_EQ(d58["state"]["sceneMain"]["screen"], "Copyright");
+  EXPECT_EQ(shown(d58)["currentFrame"], 59);
+
+  // The step that shows frame 60 hands over.
+  json d59 = readJson(path("d59.json"));
+  EXPECT_EQ(d59["state"]["sceneMain"]["screen"], "ZOVa_ChooseLanguage");
+  EXPECT_EQ(d59["state"]["sceneMain"]["keyboardPrev"], "ChooseLanguage");
+}
+
+TEST_F(GameStartE2E, TheVersionShowsTheSettingsWithKeysMasked) {
+  Result r = durar("--version");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("DURAR 1.0.3"), std::string::npos) << r.out;
+  for (const char* setting : {"os: Android", "adsList: https://", "adsReport: https://", "webLink: https://"})
+    EXPECT_NE(r.out.find(setting), std::string::npos) << setting << "\n" << r.out;
+  EXPECT_EQ(r.out.find("DURARANDROID0000KEY1"), std::string::npos) << "a key is never shown";
+  EXPECT_NE(r.out.find("analyticsKeyAndroid: ****"), std::string::npos) << r.out;
+}
+
+}  // namespace
