@@ -22,7 +22,9 @@ constexpr const char* FADE_END = "chooserFadeEnd";
 }  // namespace
 
 std::shared_ptr<ZOVa_ChooseLanguage> ZOVa_ChooseLanguage::create() {
-  return rt::App::current().service<rt::Library>().createAs<ZOVa_ChooseLanguage>("ZOVa_ChooseLanguage");
+  auto chooser = rt::App::current().service<rt::Library>().createAs<ZOVa_ChooseLanguage>("ZOVa_ChooseLanguage");
+  chooser->name = "chooseLanguage";
+  return chooser;
 }
 
 void ZOVa_ChooseLanguage::putFirst(std::vector<std::string>& languages, const std::string& code) {

@@ -24,7 +24,8 @@ class ZOVa_ChooseLanguage : public StageListenerMC {
   static constexpr double FADE_DURATION = 0.6;
   static inline const std::string TAP_SOUND = "sound/common/btnEffect.mp3";
 
-  /// A chooser made from the art library's "ZOVa_ChooseLanguage"; it starts when added to the stage.
+  /// A chooser named "chooseLanguage", made from the art library's "ZOVa_ChooseLanguage"; it starts when added
+  /// to the stage.
   static std::shared_ptr<ZOVa_ChooseLanguage> create();
 
   /// Moves the first entry to the end until `code` stands first; a list without `code` stays as it is.

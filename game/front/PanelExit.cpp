@@ -1,0 +1,58 @@
+#include "game/front/PanelExit.hpp"
+
+#include "game/front/ArtChild.hpp"
+#include "game/front/LanguageFrames.hpp"
+#include "game/front/PanelCloser.hpp"
+#include "game/shell/AppData.hpp"
+#include "runtime/app/App.hpp"
+#include "runtime/display/Shape.hpp"
+#include "runtime/library/Library.hpp"
+
+namespace durar {
+
+PanelExit::PanelExit() {
+  auto& library = rt::App::current().service<rt::Library>();
+  library.buildInto(*this, "PanelExit");
+  name = "panelExit";
+  auto background = library.createBitmap("AFMenuBg");
+  background->name = "bg";
+  background->x = -256;
+  addChildAt(background, 0);
+
+  areYouSureExit_mc = artChild<rt::Clip>(*this, "areYouSureExit_mc", "PanelExit");
+  exitYes_btn = addAnswer("ButtonOpen", "PanelExitYesWord", "btnYes", YES_X);
+  exitNo_btn = addAnswer("ButtonClose", "PanelExitNoWord", "btnNo", NO_X);
+  showLanguage(*this, AppData::LANGUAGE);
+}
+
+std::shared_ptr<rt::SimpleButton> PanelExit::addAnswer(const std::string& buttonClass, const std::string& wordClass,
+                                                       const std::string& buttonName, double buttonX) {
+  auto& library = rt::App::current().service<rt::Library>();
+  auto button = library.createButton(buttonClass);
+  button->name = buttonName;
+  button->x = buttonX;
+  button->y = BUTTONS_Y;
+  // The word hangs under the round face and takes taps with it.
+  auto word = library.createClip(wordClass);
+  word->name = "word_mc";
+  word->y = 68;
+  button->addChild(word);
+  auto hit = std::make_shared<rt::Shape>();
+  hit->graphics().beginFill(0x000000);
+  hit->graphics().drawRoundRect(-70, -60, 140, 190, 40);
+  button->setHitState(hit);
+  addChild(button);
+  clicks_ += button->addEventListener(rt::EventType::CLICK, [this, buttonName](rt::Event&) { clickHandler(buttonName); });
+  return button;
+}
+
+void PanelExit::clickHandler(const std::string& buttonName) {
+  if (buttonName == "btnYes") {
+    rt::App::current().exit(0);
+  } else if (buttonName == "btnNo") {
+    clicks_.clear();
+    closePanel(*this);
+  }
+}
+
+}  // namespace durar
