@@ -32,6 +32,7 @@
 #include "runtime/display/TextField.hpp"
 #include "runtime/net/UrlOpener.hpp"
 #include "runtime/render/Renderer.hpp"
+#include "tests/support/Executable.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/TestApp.hpp"
 
@@ -680,6 +681,52 @@ TEST_F(HouseAds, TheDemoServerFillsTheBanner) {
   ASSERT_EQ(opened().size(), 1u);
   EXPECT_TRUE(opened()[0]["opened"]);
   EXPECT_TRUE(opened()[0]["url"].get<std::string>().starts_with("market://details?id="));
+}
+
+/// The game itself, started headless against a loopback list.
+class HouseAdsInTheGame : public rt::test::Executable {
+ protected:
+  nlohmann::json runAgainst(const std::string& list) {
+    ads.serve("/zovAD.xml", {list});
+    write("ads.txt", "wait 1000\nidle\nwait 100\ndump ads.json\n");
+    Result r = durar("--headless --script ads.txt --data-dir data --ads-url " + ads.url("/zovAD.xml"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    return rt::test::readJson(path("ads.json"));
+  }
+  AdServer ads;
+};
+
+TEST_F(HouseAdsInTheGame, StartFetchesTheListGivenForTheRunAndItsPictures) {
+  std::string picture = [] {
+    rt::BitmapData data(560, 120);
+    SDL_FillRect(data.surface(), nullptr, 0xFFF5C400u);
+    rt::test::TempDir tmp;
+    rt::savePng(data, tmp.str() + "/p.png");
+    return rt::test::readFile(tmp.str() + "/p.png");
+  }();
+  ListSpec s;
+  s.count = "2";
+  for (int k = 0; k < 2; ++k) {
+    ads.serve("/p" + std::to_string(k) + ".png", {picture, "image/png"});
+    s.img.push_back(ads.url("/p" + std::to_string(k) + ".png"));
+  }
+  nlohmann::json dump = runAgainst(listXml(s));
+  EXPECT_EQ(dump["ads"]["loaded"], 2);
+  EXPECT_EQ(dump["ads"]["list"], ads.url("/zovAD.xml"));
+  EXPECT_EQ(dump["ads"]["report"], ads.url("/Connections/TaloAD.php"));
+  EXPECT_EQ(ads.gets("/zovAD.xml"), 1);
+  EXPECT_EQ(ads.gets("/p0.png") + ads.gets("/p1.png"), 2);
+}
+
+TEST_F(HouseAdsInTheGame, AHostileListLeavesTheGameRunning) {
+  std::string deep;
+  for (int i = 0; i < 9000; ++i) deep += "<a>";
+  for (int i = 0; i < 9000; ++i) deep += "</a>";
+  nlohmann::json dump = runAgainst(
+      "<!DOCTYPE z [<!ENTITY l \"lollollol\"><!ENTITY l2 \"&l;&l;&l;&l;&l;&l;&l;&l;\">]><z><count>&l2;</count>" +
+      deep + "</z>");
+  EXPECT_EQ(dump["ads"]["loaded"], 0);
+  EXPECT_EQ(dump["ads"]["count"], 0);
 }
 
 TEST(TaloADList, CountIsAWholeNumberFromOneToSix) {
