@@ -1,5 +1,6 @@
 #include "game/shell/Screens.hpp"
 
+#include "game/find/FindScreens.hpp"
 #include "game/front/FrontScreens.hpp"
 #include "game/shell/Copyright.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
@@ -15,6 +16,7 @@ void registerShellScreens() {
     return clip;
   });
   registerFrontScreens();
+  registerFindScreens();
 }
 
 }  // namespace durar

@@ -1,0 +1,348 @@
+#include "game/find/ZOVa_SceneUnit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/lib/ad/TaloAD.hpp"
+#include "game/lib/media/SoundControl.hpp"
+#include "game/lib/net/TaloSharedObject.hpp"
+#include "game/shell/AppData.hpp"
+#include "game/shell/ZOVEvent.hpp"
+#include "game/shell/ZOVa_SceneMain.hpp"
+#include "runtime/anim/TweenEngine.hpp"
+#include "runtime/app/App.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/display/TextField.hpp"
+#include "runtime/library/Library.hpp"
+
+namespace durar {
+
+namespace {
+
+struct UnitNames {
+  std::string en, tc, sc;
+};
+
+const UnitNames& namesOf(int unit) {
+  static const UnitNames names[12] = {
+      {},
+      {"Mantis", "螳螂", "螳螂"},
+      {"Butterfly Caterpillar", "蝶類毛蟲", "蝶类毛虫"},
+      {"Lizard", "蜥蜴", "蜥蜴"},
+      {"Moth", "飛蛾", "飞蛾"},
+      {"Phasmatodea", "竹節蟲", "竹节虫"},
+      {"Grasshopper", "蚱蜢、螽斯", "蚱蜢、螽斯"},
+      {"Frog", "蛙類", "蛙类"},
+      {"Butterfly", "蝴蝶", "蝴蝶"},
+      {"Bird", "鳥類", "鸟类"},
+      {"Super Finder", "超級找一找", "超级找一找"},
+      {},
+  };
+  return names[(unit >= 1 && unit <= 10) ? unit : 0];
+}
+
+bool isLanguage(const std::string& code) { return code == "en" || code == "tc" || code == "sc"; }
+
+/// Sends every language clip in a subtree, button states included, to the frame of `language`.
+void showLanguage(const std::shared_ptr<rt::DisplayObject>& root, const std::string& language) {
+  if (!root) return;
+  if (auto* button = dynamic_cast<rt::SimpleButton*>(root.get())) {
+    for (const auto* state : {&button->upState(), &button->overState(), &button->downState()})
+      if (*state && (*state)->parent() != button) showLanguage(*state, language);
+  }
+  if (auto* clip = dynamic_cast<rt::Clip*>(root.get())) {
+    if (clip->frameOfLabel("en") && clip->frameOfLabel("tc") && clip->frameOfLabel("sc") &&
+        clip->currentFrameLabel() != language)
+      clip->gotoAndStop(language);
+  }
+  if (auto* container = dynamic_cast<rt::Container*>(root.get())) {
+    auto children = container->children();
+    for (const auto& child : children) showLanguage(child, language);
+  }
+}
+
+double now() { return rt::App::current().clock().now(); }
+
+}  // namespace
+
+ZOVa_SceneUnit::PassAry ZOVa_SceneUnit::loadPassAry() {
+  const std::vector<bool> flags = TaloSharedObject::loadFlags(AppData::AppName, STORE_KEY, PASS_SLOTS);
+  PassAry passed{};
+  for (int i = 0; i < PASS_SLOTS; ++i) passed[i] = flags[i];
+  return passed;
+}
+
+std::string ZOVa_SceneUnit::passLabel(int unit, const PassAry& passed) {
+  if (unit < 1 || unit > 10) return "";
+  int count = 0;
+  for (int slot = 1; slot <= 15; ++slot)
+    if (passed[slot] && SLOT_UNIT[slot] == unit) ++count;
+  // Whole percent, rounded down: a third is 33, two thirds 66.
+  return "f" + std::to_string(100 * count / UNIT_LEVELS[unit]);
+}
+
+const std::string& ZOVa_SceneUnit::unitName(int unit, const std::string& language) {
+  const UnitNames& names = namesOf(unit);
+  if (language == "tc") return names.tc;
+  if (language == "sc") return names.sc;
+  return names.en;
+}
+
+ZOVa_SceneUnit::ZOVa_SceneUnit() {
+  name = "sceneUnit";
+  vecBtnName.push_back("");
+  for (int i = 1; i <= 22; ++i) vecBtnName.push_back("u" + std::to_string(i));
+  vecMapXp.push_back(0);
+  vecPackXp.push_back(0);
+  for (int k = 1; k <= packProjectNum; ++k) {
+    vecMapXp.push_back(UNIT_CENTRE_X + UNIT_SPACING * (k - 1));
+    vecPackXp.push_back(pager_.stripXOf(k));
+  }
+}
+
+ZOVa_SceneUnit::~ZOVa_SceneUnit() = default;
+
+std::shared_ptr<rt::Tween> ZOVa_SceneUnit::snapTween() const {
+  return snapTween_ && snapTween_->active() ? snapTween_ : nullptr;
+}
+
+void ZOVa_SceneUnit::initial() {
+  SoundControl::playMusic(MUSIC);
+  packNum = std::clamp(ZOVa_SceneMain::Map_PackNum, 1, packProjectNum);
+
+  auto& library = rt::App::current().service<rt::Library>();
+  bg = library.createBitmap("AFMenuBg");
+  bg->name = "bg";
+  bg->x = -256;
+  bg->y = 0;
+  addChild(bg);
+
+  mapContainer = std::make_shared<rt::Container>();
+  mapContainer->name = "mapContainer";
+  addChild(mapContainer);
+  buildUnits();
+  mapContainer->x = vecPackXp[packNum];
+
+  pressListener_ = addEventListener(rt::EventType::MOUSE_DOWN, [this](rt::Event& e) { press(e); });
+  // The switcher takes the map away without a word on the Back key: that is a leave too.
+  removedListener_ = addEventListener(rt::EventType::REMOVED_FROM_STAGE, [this](rt::Event& e) {
+    if (e.target() == this) removeMC();
+  });
+
+  for (int k = 1; k <= packProjectNum; ++k) {
+    const double scale = k == packNum ? 1 : 0.8;
+    vecMapU[k]->scaleX = vecMapU[k]->scaleY = scale;
+  }
+
+  drawSteps();
+  addChild(shContainer);
+
+  shSelf = std::make_shared<rt::Shape>();
+  shSelf->name = "shSelf";
+  shSelf->graphics().beginFill(0xFFFFFF, 1);
+  shSelf->graphics().drawCircle(0, 0, 9);
+  shSelf->graphics().endFill();
+  shSelf->x = 30 * packNum + 258;
+  shSelf->y = STEP_Y;
+  addChild(shSelf);
+  rt::tween(shSelf, {{"x", 30.0 * packNum + 244}}, {.duration = 0.8, .owner = weak_from_this()});
+
+  addBanner();
+  btnHome = library.createButton("ButtonHome");
+  btnHome->name = "btnHome";
+  btnHome->x = AppData::wideLayout() ? -196 : -68;
+  btnHome->y = 60;
+  addChild(btnHome);
+  homeListener_ = btnHome->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { homeClick(); });
+  addBanner();
+}
+
+void ZOVa_SceneUnit::buildUnits() {
+  auto& library = rt::App::current().service<rt::Library>();
+  const PassAry passed = loadPassAry();
+  const std::string language = isLanguage(AppData::LANGUAGE) ? AppData::LANGUAGE : library.language();
+
+  vecMapU.clear();
+  vecMapU.push_back(std::make_shared<rt::Clip>());
+  for (int k = 1; k <= packProjectNum; ++k) {
+    auto unit = library.createClip("AFMenuUI_" + std::to_string(k));
+    unit->name = "unit" + std::to_string(k);
+    showLanguage(unit, language);
+    if (k <= 10) {
+      if (auto txt = unit->getChildAs<rt::TextField>("txt")) txt->setText(unitName(k, language));
+      if (auto rate = unit->getChildAs<rt::Clip>("rate_mc")) rate->gotoAndStop(passLabel(k, passed));
+    }
+    unit->x = vecMapXp[k];
+    unit->y = UNIT_Y;
+    mapContainer->addChild(unit);
+    vecMapU.push_back(std::move(unit));
+  }
+}
+
+void ZOVa_SceneUnit::drawSteps() {
+  shContainer = std::make_shared<rt::Shape>();
+  shContainer->name = "shContainer";
+  auto& g = shContainer->graphics();
+  g.beginFill(0xFFFFFF, 0.4);
+  for (int k = 1; k <= packProjectNum; ++k) g.drawCircle(30 * k + 9, 9, 6);
+  g.endFill();
+  // Placed by its drawn width (not its box's left edge), which puts circle k at 243 + 30 k.
+  const auto box = g.bounds();
+  shContainer->x = 390 - box.width / 2;
+  shContainer->y = STEP_Y - 9;
+}
+
+void ZOVa_SceneUnit::addBanner() {
+  // Borrowed, never owned: the banner belongs to TaloAD and moves to whichever screen adds it next. Without
+  // the house-ads client (a test without start-up) the map simply has no banner.
+  if (!TaloAD::initialised()) return;
+  addChild(TaloAD::getInstance(BANNER_X, BANNER_Y));
+}
+
+bool ZOVa_SceneUnit::isUnitButton(const std::string& buttonName) const {
+  return !buttonName.empty() && std::find(vecBtnName.begin() + 1, vecBtnName.end(), buttonName) != vecBtnName.end();
+}
+
+void ZOVa_SceneUnit::sample(double stageX) {
+  const double t = now();
+  samples_.push_back({t, stageX});
+  // Keep the window of the speed, and one sample older than it to measure from.
+  while (samples_.size() > 2 && samples_[1].ms < t - MapPager::SPEED_WINDOW_MS) samples_.pop_front();
+}
+
+double ZOVa_SceneUnit::releaseSpeed() const {
+  if (samples_.size() < 2) return 0;
+  const Sample& from = samples_.front();
+  const Sample& to = samples_.back();
+  // Steps that arrive within one frame share its time: count them as a frame apart.
+  const double dt = std::max(to.ms - from.ms, rt::Clock::FRAME_MS);
+  return (to.x - from.x) / dt;
+}
+
+void ZOVa_SceneUnit::press(rt::Event& event) {
+  auto* mouse = event.as<rt::MouseEvent>();
+  rt::Stage* onStage = stage();
+  if (!mouse || !onStage || tornDown_) return;
+  // A press while one is held means its release never came (it ended outside the window): start afresh.
+  pressing_ = true;
+  moveListener_ = onStage->addEventListener(rt::EventType::MOUSE_MOVE, [this](rt::Event& e) {
+    if (auto* m = e.as<rt::MouseEvent>()) moveTo(m->stageX);
+  });
+  upListener_ = onStage->addEventListener(rt::EventType::MOUSE_UP, [this](rt::Event& e) { release(e); });
+
+  // A finger on a moving strip catches it where it is.
+  rt::killTweensOf(mapContainer.get());
+  for (int k = 1; k <= packProjectNum; ++k) rt::killTweensOf(vecMapU[k].get());
+  rt::killTweensOf(shSelf.get());
+  snapTween_.reset();
+
+  pressPoint = mapContainer->globalToLocal({mouse->stageX, mouse->stageY}).x;
+  tempStartDragX = mouse->stageX;
+  rawStart_ = pager_.unresist(mapContainer->x);
+  farthest_ = 0;
+  samples_.clear();
+  sample(mouse->stageX);
+
+  tempGlobalBtn.reset();
+  clickMove = false;
+  auto* target = dynamic_cast<rt::DisplayObject*>(event.target());
+  if (target && isUnitButton(target->name)) {
+    tempGlobalBtn = target->self();
+    clickMove = true;
+    rt::tween(tempGlobalBtn, {{"scaleX", 1.02}, {"scaleY", 1.02}}, {.duration = 1, .owner = weak_from_this()});
+  }
+}
+
+void ZOVa_SceneUnit::moveTo(double stageX) {
+  const double travel = stageX - tempStartDragX;
+  farthest_ = std::max(farthest_, std::abs(travel));
+  mapContainer->x = pager_.resist(rawStart_ + travel);
+  follow();
+  if (clickMove && std::abs(travel) >= TAP_SLOP) {
+    clickMove = false;
+    if (tempGlobalBtn)
+      rt::tween(tempGlobalBtn, {{"scaleX", 1.0}, {"scaleY", 1.0}}, {.duration = 1, .owner = weak_from_this()});
+  }
+  sample(stageX);
+}
+
+void ZOVa_SceneUnit::follow() {
+  for (int k = 1; k <= packProjectNum; ++k) {
+    const double off = std::abs(mapContainer->x + vecMapXp[k] - UNIT_CENTRE_X) / UNIT_SPACING;
+    vecMapU[k]->scaleX = vecMapU[k]->scaleY = 0.8 + 0.2 * std::max(0.0, 1 - off);
+  }
+  const double position = std::clamp(pager_.positionOf(mapContainer->x), 1.0, double(packProjectNum));
+  shSelf->x = 30 * position + 244;
+}
+
+void ZOVa_SceneUnit::release(rt::Event& event) {
+  auto* mouse = event.as<rt::MouseEvent>();
+  if (!pressing_) return;
+  pressing_ = false;
+  moveListener_.disconnect();
+  upListener_.disconnect();
+  const double stageX = mouse ? mouse->stageX : tempStartDragX;
+  moveTo(stageX);
+
+  const double travel = stageX - tempStartDragX;
+  const double speed = releaseSpeed();
+  const bool flick = MapPager::isFlick(travel, speed);
+  auto button = std::move(tempGlobalBtn);
+  tempGlobalBtn.reset();
+  if (button && clickMove && !flick) {
+    clickMove = false;
+    const std::string key = button->name;
+    removeMC();
+    send(key);
+    return;
+  }
+  clickMove = false;
+  if (button) rt::tween(button, {{"scaleX", 1.0}, {"scaleY", 1.0}}, {.duration = 1, .owner = weak_from_this()});
+  settle(pager_.settlePage(mapContainer->x, travel, speed), flick ? speed : 0);
+}
+
+void ZOVa_SceneUnit::settle(int unit, double speed) {
+  packNum = std::clamp(unit, 1, packProjectNum);
+  const double toX = vecPackXp[packNum];
+  const std::weak_ptr<const void> owner = weak_from_this();
+  snapTween_ = rt::tween(mapContainer, {{"x", toX}},
+                         {.duration = MapPager::settleSeconds(mapContainer->x, toX, speed),
+                          .onComplete = [this] { ZOVa_SceneMain::Map_PackNum = packNum; },
+                          .owner = owner});
+  for (int k = 1; k <= packProjectNum; ++k) {
+    const bool centred = k == packNum;
+    const double scale = centred ? 1 : 0.8;
+    rt::tween(vecMapU[k], {{"scaleX", scale}, {"scaleY", scale}}, {.duration = centred ? 0.6 : 0.4, .owner = owner});
+  }
+  rt::tween(shSelf, {{"x", 30.0 * packNum + 244}, {"y", STEP_Y}}, {.duration = 0.8, .owner = owner});
+}
+
+void ZOVa_SceneUnit::homeClick() {
+  // A drag that happens to end on the button is no tap.
+  if (farthest_ >= TAP_SLOP) return;
+  removeMC();
+  send("Home");
+}
+
+void ZOVa_SceneUnit::removeMC() {
+  if (tornDown_) return;
+  tornDown_ = true;
+  pressListener_.disconnect();
+  moveListener_.disconnect();
+  upListener_.disconnect();
+  homeListener_.disconnect();
+  removedListener_.disconnect();
+  pressing_ = false;
+  // The settling strip would write its unit when it ends, after the switcher has written the unit of the
+  // level being opened: write the centred unit now and stop it.
+  ZOVa_SceneMain::Map_PackNum = packNum;
+  if (snapTween_) snapTween_->kill();
+  snapTween_.reset();
+}
+
+void ZOVa_SceneUnit::send(const std::string& key) {
+  ZOVEvent next(ZOVEvent::CHANGE_PACK, key);
+  ZOVEvent::dispatcher().dispatchEvent(next);
+}
+
+}  // namespace durar

@@ -1,0 +1,119 @@
+#pragma once
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/find/MapPager.hpp"
+#include "game/shell/StageListener.hpp"
+#include "runtime/anim/Tween.hpp"
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/Shape.hpp"
+#include "runtime/display/SimpleButton.hpp"
+
+namespace durar {
+
+/// The map of the hidden-object game ("Menu"): eleven units on a strip that the player swipes sideways, one
+/// centred at a time. Units 1 to 10 show their creature, name and pass picture; unit 11 leads to the
+/// coming-soon screen. Buttons named u1 to u22 in the units' art send their name as the navigation key;
+/// the Home button sends "Home". The map opens on `ZOVa_SceneMain::Map_PackNum` and writes the centred unit
+/// back into it when a swipe settles and when the map leaves.
+class ZOVa_SceneUnit : public StageListenerMC {
+ public:
+  static constexpr int packProjectNum = 11;
+  /// Slots of the stored pass array: 0 to 16, of which 1 to 15 belong to the levels.
+  static constexpr int PASS_SLOTS = 17;
+  using PassAry = std::array<bool, PASS_SLOTS>;
+  /// The unit of each pass slot 1 to 15 (slot 0 unused).
+  static constexpr int SLOT_UNIT[16] = {0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 7, 8, 9, 9, 10};
+  /// The number of levels of each unit 1 to 10 (slot 0 unused).
+  static constexpr int UNIT_LEVELS[11] = {0, 1, 1, 1, 3, 2, 1, 2, 1, 2, 1};
+  /// Where a unit is centred: unit k stands at this x inside the strip plus `vecPackXp[k]`.
+  static constexpr double UNIT_CENTRE_X = 386;
+  static constexpr double UNIT_Y = 371;
+  static constexpr double UNIT_SPACING = 480;
+  static constexpr double STEP_Y = 719;
+  /// Where the shared house-ads banner sits, on top of everything.
+  static constexpr int BANNER_X = 144, BANNER_Y = 0;
+  /// A press on a unit button still counts as a tap while the pointer stays this close to the press.
+  static constexpr double TAP_SLOP = 80;
+  static inline const std::string MUSIC = "sound/common/Music_BGM_TaloBugMix.mp3";
+  static inline const std::string STORE_KEY = "LevelPassAry";
+
+  /// The stored pass array, read now: only a stored `true` counts; a value of the wrong shape (nothing
+  /// stored, not an array, too short or too long, entries that are not Booleans) reads as all false,
+  /// padded with false, or cut to 17 entries.
+  static PassAry loadPassAry();
+  /// The pass picture's frame label of unit 1 to 10 ("f0", "f33", "f50", "f66", "f100"); "" for others.
+  static std::string passLabel(int unit, const PassAry& passed);
+  /// The unit's name in a language ("en", "tc", "sc"; anything else reads as "en"); "" for unit 11.
+  static const std::string& unitName(int unit, const std::string& language);
+
+  ZOVa_SceneUnit();
+  ~ZOVa_SceneUnit() override;
+
+  /// The centred unit, 1 to 11.
+  int packNum = 1;
+  std::shared_ptr<rt::Container> mapContainer;
+  /// The unit clips by unit number (slot 0 holds an empty clip).
+  std::vector<std::shared_ptr<rt::Clip>> vecMapU;
+  std::vector<double> vecMapXp, vecPackXp;
+  /// The names that mark a unit button, "u1" to "u22" (slot 0 holds "").
+  std::vector<std::string> vecBtnName;
+  /// x of the press inside the map strip, and on the stage.
+  double pressPoint = 0, tempStartDragX = 0;
+  /// The unit button under the press, if any.
+  std::shared_ptr<rt::DisplayObject> tempGlobalBtn;
+  /// Set while a press on a unit button still counts as a tap.
+  bool clickMove = false;
+  std::shared_ptr<rt::Bitmap> bg;
+  std::shared_ptr<rt::Shape> shContainer, shSelf;
+  std::shared_ptr<rt::SimpleButton> btnHome;
+
+  /// Stops every listener of the map and the settling strip, and writes the centred unit into
+  /// `Map_PackNum`. Runs before the map sends a key, and when it leaves the stage; once.
+  void removeMC();
+
+  /// Whether a finger is down on the map.
+  bool pressing() const { return pressing_; }
+  /// The tween that settles the strip after the last release, while it runs.
+  std::shared_ptr<rt::Tween> snapTween() const;
+
+  std::string className() const override { return "ZOVa_SceneUnit"; }
+
+ protected:
+  void initial() override;
+
+ private:
+  struct Sample {
+    double ms, x;
+  };
+
+  void buildUnits();
+  void drawSteps();
+  void addBanner();
+  void press(rt::Event& event);
+  void moveTo(double stageX);
+  void release(rt::Event& event);
+  void homeClick();
+  /// Moves the strip to a unit and settles the units' sizes and the marker around it.
+  void settle(int unit, double speed);
+  /// While the strip follows the finger: units grow as they near the centre, the marker slides along.
+  void follow();
+  void sample(double stageX);
+  double releaseSpeed() const;
+  bool isUnitButton(const std::string& name) const;
+  void send(const std::string& key);
+
+  MapPager pager_{packProjectNum, UNIT_SPACING};
+  bool pressing_ = false;
+  bool tornDown_ = false;
+  double rawStart_ = 0;
+  double farthest_ = 0;
+  std::deque<Sample> samples_;
+  std::shared_ptr<rt::Tween> snapTween_;
+  rt::Connection pressListener_, moveListener_, upListener_, homeListener_, removedListener_;
+};
+
+}  // namespace durar
