@@ -366,6 +366,22 @@ TEST_F(SceneUnit, AFingerCatchesTheSettlingStrip) {
     EXPECT_EQ(nearest, frame == 2 ? 4 : 5) << "caught at " << caught;
     EXPECT_TRUE(settledOn(nearest)) << "and settles on the nearest unit when let go";
   }
+
+  // Springing back from a pull past the first unit, the strip is caught where it stands, not where the
+  // finger would have put it without the pull's resistance.
+  open(1);
+  waitMs(800);
+  swipe(CENTRE_X, 400, 800, 200);
+  frames(4);
+  const double springing = map->mapContainer->x;
+  ASSERT_GT(springing, 20);
+  app->input().press({CENTRE_X, SWIPE_Y});
+  app->step();
+  app->input().move({CENTRE_X + 1, SWIPE_Y});
+  EXPECT_NEAR(map->mapContainer->x, springing, 1);
+  app->input().release({CENTRE_X + 1, SWIPE_Y});
+  waitMs(1000);
+  EXPECT_TRUE(settledOn(1));
 }
 
 TEST_F(SceneUnit, ButtonsSendTheirNames) {

@@ -1,0 +1,117 @@
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "runtime/display/BitmapData.hpp"
+#include "runtime/render/Renderer.hpp"
+#include "tests/support/Executable.hpp"
+#include "tests/support/LoopbackServer.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+/// The object at a path of instance names in a dump's display tree, or null.
+const json* node(const json& root, const std::string& path) {
+  const json* at = &root;
+  size_t start = 0;
+  while (at && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const json* next = nullptr;
+    if (at->contains("children"))
+      for (const json& child : (*at)["children"])
+        if (child.value("name", "") == part) {
+          next = &child;
+          break;
+        }
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+/// The game from the title page's Play to the unit map and into a unit, in each language, by the scripts in
+/// tests/e2e, against a house-ads list served on this machine.
+class SceneUnitE2E : public rt::test::Executable {
+ protected:
+  void SetUp() override {
+    rt::BitmapData picture(560, 120);
+    SDL_FillRect(picture.surface(), nullptr, 0xFFFFF3D6u);
+    rt::savePng(picture, path("ad.png"));
+    const std::string png = rt::test::readFile(path("ad.png"));
+    ads.server.Get("/ad0.png", [png](const httplib::Request&, httplib::Response& res) {
+      res.set_content(png, "image/png");
+    });
+    ads.server.Get("/zovAD.xml", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<zovAD><count>1</count><network>Networking</network><listImg><img0>" + ads.url("/ad0.png") +
+                          "</img0></listImg><listUrl><url0>https://durar.example.org/</url0></listUrl>"
+                          "<listSql><sql0>Map</sql0></listSql></zovAD>",
+                      "text/xml");
+    });
+    ads.start();
+  }
+
+  json dump(const std::string& name) { return rt::test::readJson(path(name)); }
+  static std::string packNum(const json& d) { return std::to_string(d["state"]["sceneMain"]["Map_PackNum"].get<int>()); }
+
+  rt::test::LoopbackServer ads;
+};
+
+TEST_F(SceneUnitE2E, PlayOpensTheMapWhichSwipesAndLeavesForAUnit) {
+  struct Case {
+    std::string language, mantis, finder;
+  } cases[] = {{"en", "Mantis", "Super Finder"}, {"tc", "螳螂", "超級找一找"}, {"sc", "螳螂", "超级找一找"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    const std::string script = rt::test::sourceDir() + "/tests/e2e/scene-unit-" + c.language + ".txt";
+    Result r = durar("--headless --script " + quote(script) + " --data-dir data-" + c.language + " --ads-url " +
+                     ads.url("/zovAD.xml"));
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const json open = dump("map_open.json");
+    EXPECT_EQ(open["state"]["sceneMain"]["screen"], "ZOVa_SceneUnit");
+    EXPECT_EQ(open["state"]["AppData"]["LANGUAGE"], c.language);
+    EXPECT_EQ(packNum(open), "1");
+    const json* map = node(open["stage"], "main/sceneMain/content/sceneUnit");
+    ASSERT_NE(map, nullptr);
+    const json* name = node(*map, "mapContainer/unit1/txt");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ((*name)["text"], c.mantis);
+    EXPECT_EQ((*node(*map, "mapContainer/unit10/txt"))["text"], c.finder);
+    const json& top = (*map)["children"].back();
+    EXPECT_EQ(top["name"], "taloAD") << "the banner is on top of the map";
+    EXPECT_EQ(top["x"], 144);
+    EXPECT_EQ(top["y"], 0);
+    EXPECT_EQ(open["ads"]["loaded"], 1) << "the banner holds the served picture";
+    bool music = false;
+    for (const json& entry : open["sound"]["log"])
+      music |= entry["event"] == "play" && entry["path"] == "sound/common/Music_BGM_TaloBugMix.mp3";
+    EXPECT_TRUE(music);
+
+    EXPECT_EQ(packNum(dump("map_flick.json")), "2") << "a short flick moves one unit";
+    EXPECT_EQ(packNum(dump("map_drag.json")), "3") << "a long drag held still settles on the nearest unit";
+    EXPECT_EQ(packNum(dump("map_edge.json")), "1") << "a long flick back, then the first unit holds";
+    EXPECT_EQ(packNum(dump("map_soon.json")), "11") << "long flicks reach the coming-soon unit";
+
+    const json enter = dump("map_enter.json");
+    EXPECT_EQ(packNum(enter), "10");
+    if (enter["state"]["sceneMain"]["screen"] == "ZOVa_SceneUnit") {
+      // Until the level screens are registered, the switcher keeps the map that sent its key.
+      EXPECT_NE(r.err.find("the screen Find for \"J1\" is not built yet"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(enter["state"]["sceneMain"]["unitNum"], 10);
+    }
+    for (const char* shot : {"open", "flick", "drag", "pull", "soon", "finder"}) {
+      const std::string file = path("map_" + c.language + "_" + shot + ".png");
+      EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 1000) << file;
+    }
+  }
+}
+
+}  // namespace
