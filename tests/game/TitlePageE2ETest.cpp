@@ -44,7 +44,7 @@ std::vector<json> buttonEvents(const json& dump) {
 
 class TitlePageE2E : public rt::test::Executable {
  protected:
-  /// Runs a script from tests/e2e with its placeholders filled, on a store holding levels 1 to 8 (12 stars).
+  /// Runs a script from tests/e2e with its @NAME@ marks filled in, on a store holding levels 1 to 8 (12 stars).
   Result run(const std::string& scriptName, const std::vector<std::pair<std::string, std::string>>& fill,
              const std::string& options = "") {
     std::filesystem::remove_all(path("data"));
