@@ -6,6 +6,18 @@ if(NOT DURAR_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert is missing: run scripts/setup (Debian package librsvg2-bin)")
 endif()
 
+# durar_rasterise(SVG PNG ZOOM COMMENT): one build command that turns an SVG into a PNG at ZOOM times its size.
+function(durar_rasterise svg png zoom comment)
+  get_filename_component(png_dir ${png} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+    COMMAND ${DURAR_RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png} ${svg}
+    DEPENDS ${svg}
+    COMMENT "${comment}"
+    VERBATIM)
+endfunction()
+
 set(DURAR_ART_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/art)
 file(GLOB_RECURSE DURAR_ART_SVGS CONFIGURE_DEPENDS ${DURAR_ART_SOURCE_DIR}/*.svg)
 set(DURAR_ART_PNGS)
@@ -13,18 +25,11 @@ foreach(svg ${DURAR_ART_SVGS})
   file(RELATIVE_PATH rel ${DURAR_ART_SOURCE_DIR} ${svg})
   string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
   set(png ${DURAR_ASSET_DIR}/art/${rel_png})
-  get_filename_component(png_dir ${png} DIRECTORY)
   set(zoom 1)
   if(rel MATCHES "^zoom/")
     set(zoom 2)
   endif()
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
-    COMMAND ${DURAR_RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png} ${svg}
-    DEPENDS ${svg}
-    COMMENT "Rasterising art/${rel} (x${zoom})"
-    VERBATIM)
+  durar_rasterise(${svg} ${png} ${zoom} "Rasterising art/${rel} (x${zoom})")
   list(APPEND DURAR_ART_PNGS ${png})
 endforeach()
 
