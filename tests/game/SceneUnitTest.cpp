@@ -323,7 +323,7 @@ TEST_F(SceneUnit, TheStripFollowsTheFingerAndResistsPastTheEnds) {
   open(1);
   waitMs(800);
   drag(CENTRE_X, 200, 400);
-  const double pulled200 = m.mapContainer->x;
+  const double pulled200 = map->mapContainer->x;
   for (int i = 1; i <= 10; ++i) {
     app->step();
     app->input().move({CENTRE_X + 200 + 40 * i, SWIPE_Y});
