@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/front/LanguageFrames.hpp"
 #include "game/lib/ad/TaloAD.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/net/TaloSharedObject.hpp"
@@ -42,24 +43,6 @@ const UnitNames& namesOf(int unit) {
 }
 
 bool isLanguage(const std::string& code) { return code == "en" || code == "tc" || code == "sc"; }
-
-/// Sends every language clip in a subtree, button states included, to the frame of `language`.
-void showLanguage(const std::shared_ptr<rt::DisplayObject>& root, const std::string& language) {
-  if (!root) return;
-  if (auto* button = dynamic_cast<rt::SimpleButton*>(root.get())) {
-    for (const auto* state : {&button->upState(), &button->overState(), &button->downState()})
-      if (*state && (*state)->parent() != button) showLanguage(*state, language);
-  }
-  if (auto* clip = dynamic_cast<rt::Clip*>(root.get())) {
-    if (clip->frameOfLabel("en") && clip->frameOfLabel("tc") && clip->frameOfLabel("sc") &&
-        clip->currentFrameLabel() != language)
-      clip->gotoAndStop(language);
-  }
-  if (auto* container = dynamic_cast<rt::Container*>(root.get())) {
-    auto children = container->children();
-    for (const auto& child : children) showLanguage(child, language);
-  }
-}
 
 double now() { return rt::App::current().clock().now(); }
 
@@ -167,7 +150,7 @@ void ZOVa_SceneUnit::buildUnits() {
   for (int k = 1; k <= packProjectNum; ++k) {
     auto unit = library.createClip("AFMenuUI_" + std::to_string(k));
     unit->name = "unit" + std::to_string(k);
-    showLanguage(unit, language);
+    showLanguage(*unit, language);
     if (k <= 10) {
       if (auto txt = unit->getChildAs<rt::TextField>("txt")) txt->setText(unitName(k, language));
       if (auto rate = unit->getChildAs<rt::Clip>("rate_mc")) rate->gotoAndStop(passLabel(k, passed));
