@@ -6,6 +6,7 @@
 #include "game/shell/Main.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/BuildInfo.hpp"
+#include "runtime/app/DeviceView.hpp"
 #include "runtime/app/HeadlessDriver.hpp"
 #include "runtime/app/Options.hpp"
 #include "runtime/app/Script.hpp"
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
       std::cerr << script.errorReport(options.script);
       return rt::HeadlessDriver::SCRIPT_ERROR;
     }
+  }
+  // The device decides how much of the stage it shows; a window is that size unless told otherwise.
+  options.view = rt::deviceView(options.os, options.screenHeight);
+  if (!options.windowGiven) {
+    options.windowWidth = static_cast<int>(options.view.width);
+    options.windowHeight = static_cast<int>(options.view.height);
   }
   // A headless run repeats itself for a given seed (1 unless told); a window gets new draws each time.
   if (!options.seedGiven && !options.headless) options.seed = std::random_device{}();

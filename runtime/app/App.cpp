@@ -38,15 +38,17 @@ App::App(Mode mode, Options options)
   if (g_current) throw std::logic_error("App: only one App may exist at a time; destroy the first one before");
   assetDir_ = options_.assetDir.empty() ? defaultAssetDir() : options_.assetDir;
   dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+  if (options_.view.empty())
+    throw std::logic_error("App: Options::view is empty; leave it at its default (the whole stage) or give it a size");
   if (mode_ == Mode::Window) {
     Renderer::WindowSettings ws;
     ws.width = options_.windowWidth;
     ws.height = options_.windowHeight;
     ws.fullscreen = options_.fullscreen;
     ws.forceSoftware = options_.renderer == "software";
-    renderer_ = Renderer::createWindow(ws, stage_->stageWidth(), stage_->stageHeight());
+    renderer_ = Renderer::createWindow(ws, options_.view);
   } else {
-    renderer_ = Renderer::createHeadless(stage_->stageWidth(), stage_->stageHeight());
+    renderer_ = Renderer::createHeadless(options_.view);
   }
   input_ = std::make_unique<InputRouter>(*stage_);
   g_current = this;

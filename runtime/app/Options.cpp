@@ -66,6 +66,7 @@ const std::map<std::string, OptionSpec, std::less<>>& optionTable() {
             throw BadCommandLine{name + ": '" + v + "' is not a size WxH such as 1280x768"};
           o.windowWidth = parsePixels(name, std::string_view(v).substr(0, x));
           o.windowHeight = parsePixels(name, std::string_view(v).substr(x + 1));
+          o.windowGiven = true;
         }}},
       {"--fullscreen", {false, [](Options& o, const std::string&, const std::string&) { o.fullscreen = true; }}},
       {"--data-dir", {true, [](Options& o, const std::string&, const std::string& v) { o.dataDir = v; }}},
@@ -154,7 +155,7 @@ std::string usageText() {
   return R"(usage: durar [OPTIONS]
        durar --headless [--script FILE] [OPTIONS]
 
-  --window WxH            window size in pixels (default 1280x768)
+  --window WxH            window size in pixels (default: the device's view, 1280x768, 1024x768 on iPad)
   --fullscreen            fill the screen
   --renderer software|auto
                           force the software renderer, or let SDL choose (default auto)

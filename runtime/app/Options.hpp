@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/display/Geometry.hpp"
+
 namespace rt {
 
 /// Everything the command line can set for one run.
@@ -11,6 +13,8 @@ struct Options {
   bool headless = false;
   std::string script;  // headless: the script to run; empty runs none and exits
   int windowWidth = 1280, windowHeight = 768;
+  bool windowGiven = false;  // --window was on the command line
+  Rect view{0, 0, 1280, 768};  // the stage coordinates the device shows; the whole stage by default
   bool fullscreen = false;
   std::string dataDir;   // empty: $XDG_DATA_HOME/durar (or ~/.local/share/durar)
   std::string assetDir;  // empty: the built assets beside the executable

@@ -3,15 +3,21 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/app/Log.hpp"
 #include "runtime/display/Stage.hpp"
 
 namespace rt {
 
-HeadlessRenderer::HeadlessRenderer(int stageWidth, int stageHeight) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, stageWidth), std::max(1, stageHeight), 32,
-                                            SDL_PIXELFORMAT_ARGB8888);
+HeadlessRenderer::HeadlessRenderer(int stageWidth, int stageHeight)
+    : HeadlessRenderer(Rect{0, 0, double(stageWidth), double(stageHeight)}) {}
+
+HeadlessRenderer::HeadlessRenderer(const Rect& view) : view_(view) {
+  // The surface is whole pixels, at least one each way; the view takes that size so that both agree.
+  view_.width = std::max(1.0, std::round(view.width));
+  view_.height = std::max(1.0, std::round(view.height));
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(view_.width), int(view_.height), 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     std::string why = SDL_GetError();
@@ -33,7 +39,7 @@ void HeadlessRenderer::renderStage(const Stage& stage) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, stage.background.r(), stage.background.g(), stage.background.b(), 255);
   SDL_RenderClear(renderer_);
-  canvas_->drawStage(stage, letterbox());
+  canvas_->drawStage(stage, letterbox(), view_);
   SDL_RenderFlush(renderer_);
 }
 

@@ -21,8 +21,9 @@ class WindowError : public std::runtime_error {
 };
 
 /// Draws the display tree through SDL's renderer: into a window (accelerated where there is a GPU, else
-/// software), or, headless, into a software surface of the stage's size so that pictures are the same on
-/// every machine.
+/// software), or, headless, into a software surface of the view's size so that pictures are the same on
+/// every machine. The view is the rectangle of stage coordinates the device shows (the whole stage unless
+/// told otherwise); it may reach past the stage's edges or show only part of it.
 class Renderer {
  public:
   struct WindowSettings {
@@ -34,15 +35,19 @@ class Renderer {
 
   /// Opens a window; throws WindowError when that is impossible (no display, say).
   static std::unique_ptr<Renderer> createWindow(const WindowSettings& settings, int stageWidth, int stageHeight);
+  /// A window that shows `view` of the stage.
+  static std::unique_ptr<Renderer> createWindow(const WindowSettings& settings, const Rect& view);
   static std::unique_ptr<Renderer> createHeadless(int stageWidth, int stageHeight);
+  /// An off-screen surface of the view's size that shows exactly `view` of the stage.
+  static std::unique_ptr<Renderer> createHeadless(const Rect& view);
 
   virtual ~Renderer() = default;
 
-  /// Clears to the stage's background (bars included) and draws the whole stage.
+  /// Clears to the stage's background (bars included) and draws what of the stage lies in the view.
   virtual void renderStage(const Stage& stage) = 0;
   /// Shows the frame (window) or does nothing (headless).
   virtual void present() = 0;
-  /// The last drawn frame at stage size, as the player sees it.
+  /// The last drawn frame at the view's size, as the player sees it.
   virtual std::shared_ptr<BitmapData> snapshot() = 0;
   /// Draws `object` and its subtree (in its own space, scaled by `scale`) into a new picture the size of its
   /// bounds, with the top-left of its bounds at the picture's origin.
@@ -50,6 +55,8 @@ class Renderer {
 
   /// Maps window pixels to stage coordinates; refreshed when the window changes size.
   virtual Letterbox letterbox() const = 0;
+  /// The stage coordinates the device shows.
+  virtual Rect view() const = 0;
   virtual void windowResized(int width, int height) = 0;
   /// Device pixels per stage unit (text is rasterised at this scale to stay crisp).
   virtual double pixelScale() const { return letterbox().scale; }

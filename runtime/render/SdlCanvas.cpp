@@ -79,10 +79,15 @@ void SdlCanvas::endFrame() {
 }
 
 void SdlCanvas::drawStage(const Stage& stage, const Letterbox& box) {
+  drawStage(stage, box, {0, 0, double(stage.stageWidth()), double(stage.stageHeight())});
+}
+
+void SdlCanvas::drawStage(const Stage& stage, const Letterbox& box, const Rect& view) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   SDL_Rect output{0, 0, outW, outH};
-  SDL_Rect area = outwardRect({box.offsetX, box.offsetY, stage.stageWidth() * box.scale, stage.stageHeight() * box.scale});
+  Point topLeft = box.toWindow({view.x, view.y});
+  SDL_Rect area = outwardRect({topLeft.x, topLeft.y, view.width * box.scale, view.height * box.scale});
   SDL_Rect bounds{0, 0, 0, 0};
   SDL_IntersectRect(&area, &output, &bounds);
   Matrix toDevice = box.stageToWindow();

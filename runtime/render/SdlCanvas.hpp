@@ -32,6 +32,8 @@ class SdlCanvas : public Canvas {
   void endFrame();
   /// One whole frame of `stage` placed by `box`, drawn over what is there and clipped to the stage's area.
   void drawStage(const Stage& stage, const Letterbox& box);
+  /// The same, clipped to `view` (stage coordinates) instead: what lies off the stage but in view is drawn.
+  void drawStage(const Stage& stage, const Letterbox& box, const Rect& view);
 
   /// Draws `object`'s subtree in its own space, scaled by `scale`, into a new picture the size of its bounds
   /// (density `scale`), through a software renderer of its own.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "runtime/app/Log.hpp"
@@ -20,7 +21,12 @@ namespace {
 }  // namespace
 
 WindowRenderer::WindowRenderer(const WindowSettings& settings, int stageWidth, int stageHeight)
-    : stageWidth_(stageWidth), stageHeight_(stageHeight) {
+    : WindowRenderer(settings, Rect{0, 0, double(stageWidth), double(stageHeight)}) {}
+
+WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view) : view_(view) {
+  // Snapshots are whole pixels of the view's size: the view keeps whole sizes too.
+  view_.width = std::max(1.0, std::round(view.width));
+  view_.height = std::max(1.0, std::round(view.height));
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("SDL video");
     ownsVideo_ = true;
@@ -75,8 +81,8 @@ void WindowRenderer::refreshSize() {
   int outW = 0, outH = 0, winW = 0, winH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   SDL_GetWindowSize(window_, &winW, &winH);
-  deviceBox_ = Letterbox::fit(stageWidth_, stageHeight_, outW, outH);
-  windowBox_ = Letterbox::fit(stageWidth_, stageHeight_, winW, winH);
+  deviceBox_ = Letterbox::fit(view_, outW, outH);
+  windowBox_ = Letterbox::fit(view_, winW, winH);
 }
 
 void WindowRenderer::windowResized(int, int) {
@@ -90,26 +96,27 @@ void WindowRenderer::renderStage(const Stage& stage) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, stage.background.r(), stage.background.g(), stage.background.b(), 255);
   SDL_RenderClear(renderer_);
-  canvas_->drawStage(stage, deviceBox_);
+  canvas_->drawStage(stage, deviceBox_, view_);
 }
 
 void WindowRenderer::present() { SDL_RenderPresent(renderer_); }
 
 std::shared_ptr<BitmapData> WindowRenderer::snapshot() {
-  auto picture = std::make_shared<BitmapData>(stageWidth_, stageHeight_);
+  int viewW = int(view_.width), viewH = int(view_.height);
+  auto picture = std::make_shared<BitmapData>(viewW, viewH);
   // After a present the back buffer holds nothing certain: draw the frame again first.
   if (auto stage = lastStage_.lock()) renderStage(static_cast<const Stage&>(*stage));
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   SDL_Rect output{0, 0, outW, outH}, area{0, 0, 0, 0};
   SDL_Rect stageArea = SdlCanvas::outwardRect(
-      {deviceBox_.offsetX, deviceBox_.offsetY, stageWidth_ * deviceBox_.scale, stageHeight_ * deviceBox_.scale});
+      {deviceBox_.offsetX, deviceBox_.offsetY, viewW * deviceBox_.scale, viewH * deviceBox_.scale});
   if (!SDL_IntersectRect(&stageArea, &output, &area)) return picture;
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!frame) return picture;
   if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch) != 0) {
     logOnce("render:readback", std::string("cannot read the frame back: ") + SDL_GetError());
-  } else if (area.w == stageWidth_ && area.h == stageHeight_) {
+  } else if (area.w == viewW && area.h == viewH) {
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(frame, nullptr, picture->surface(), nullptr);
   } else {

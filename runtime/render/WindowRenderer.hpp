@@ -8,22 +8,25 @@ namespace rt {
 
 class EventDispatcher;
 
-/// Draws into a resizable window (or full screen), letterboxing the stage into it: accelerated where SDL
-/// finds a GPU renderer, SDL's software renderer otherwise.
+/// Draws into a resizable window (or full screen), letterboxing the view of the stage into it: accelerated
+/// where SDL finds a GPU renderer, SDL's software renderer otherwise.
 class WindowRenderer : public Renderer {
  public:
   /// Throws WindowError when no window or renderer can be made.
   WindowRenderer(const WindowSettings& settings, int stageWidth, int stageHeight);
+  /// The same, showing `view` (stage coordinates) instead of the whole stage.
+  WindowRenderer(const WindowSettings& settings, const Rect& view);
   ~WindowRenderer() override;
 
   void renderStage(const Stage& stage) override;
   void present() override;
-  /// Draws the last stage again and reads back its letterboxed area, scaled to the stage's size.
+  /// Draws the last stage again and reads back its letterboxed area, scaled to the view's size.
   std::shared_ptr<BitmapData> snapshot() override;
   std::shared_ptr<BitmapData> drawToBitmap(const DisplayObject& object, double scale = 1) override;
 
   /// In window coordinates, those of mouse and touch events (device pixels differ on HiDPI screens).
   Letterbox letterbox() const override { return windowBox_; }
+  Rect view() const override { return view_; }
   void windowResized(int width, int height) override;
   double pixelScale() const override { return deviceBox_.scale; }
 
@@ -34,7 +37,7 @@ class WindowRenderer : public Renderer {
 
  private:
   void refreshSize();
-  int stageWidth_, stageHeight_;
+  Rect view_;
   bool ownsVideo_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,46 @@ TEST(Letterbox, DegenerateSizesGiveTheIdentity) {
     EXPECT_DOUBLE_EQ(box.offsetX, 0);
     EXPECT_DOUBLE_EQ(box.offsetY, 0);
   }
+}
+
+TEST(Letterbox, AViewMapsBothWaysThroughItsOrigin) {
+  struct Case {
+    const char* what;
+    rt::Rect view;
+    double windowW, windowH;
+    Point window;  // a window pixel ...
+    Point stage;   // ... and the stage point under it
+  } cases[] = {
+      {"offset left, exact", {-128, 0, 1280, 768}, 1280, 768, {28, 10}, {-100, 10}},
+      {"offset left, half size", {-128, 0, 1280, 768}, 640, 384, {0, 0}, {-128, 0}},
+      {"offset left, bars left and right", {-128, 0, 1280, 768}, 2560, 768, {640, 384}, {-128, 384}},
+      {"narrow, exact", {0, 0, 1024, 768}, 1024, 768, {1023, 767}, {1023, 767}},
+      {"narrow in a 1280x768 window: bars", {0, 0, 1024, 768}, 1280, 768, {128, 0}, {0, 0}},
+      {"narrow, doubled", {0, 0, 1024, 768}, 2048, 1536, {2048, 768}, {1024, 384}},
+      {"origin both ways", {100, -50, 200, 100}, 400, 400, {0, 100}, {100, -50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Letterbox box = Letterbox::fit(c.view, c.windowW, c.windowH);
+    Point s = box.toStage(c.window);
+    EXPECT_NEAR(s.x, c.stage.x, 1e-9);
+    EXPECT_NEAR(s.y, c.stage.y, 1e-9);
+    Point w = box.toWindow(c.stage), m = box.stageToWindow().apply(c.stage);
+    EXPECT_NEAR(w.x, c.window.x, 1e-9);
+    EXPECT_NEAR(w.y, c.window.y, 1e-9);
+    EXPECT_NEAR(m.x, c.window.x, 1e-9);
+    EXPECT_NEAR(m.y, c.window.y, 1e-9);
+    // The view's far corner lands inside the window, on its edge on the fitting side.
+    Point farCorner = box.toWindow({c.view.right(), c.view.bottom()});
+    EXPECT_TRUE(std::abs(farCorner.x - c.windowW) < 1e-9 || std::abs(farCorner.y - c.windowH) < 1e-9);
+    EXPECT_LE(farCorner.x, c.windowW + 1e-9);
+    EXPECT_LE(farCorner.y, c.windowH + 1e-9);
+  }
+  // The whole stage as a view is the plain fit.
+  Letterbox plain = Letterbox::fit(1280, 768, 2340, 1080), viewed = Letterbox::fit(rt::Rect{0, 0, 1280, 768}, 2340, 1080);
+  EXPECT_DOUBLE_EQ(plain.scale, viewed.scale);
+  EXPECT_DOUBLE_EQ(plain.offsetX, viewed.offsetX);
+  EXPECT_DOUBLE_EQ(plain.stageToWindow().tx, viewed.stageToWindow().tx);
 }
 
 }  // namespace

@@ -415,6 +415,50 @@ TEST(Render, SavePngWritesThePictureAndReportsFailure) {
 }
 
 /// Sets an environment variable for one scope.
+TEST(Render, HeadlessShowsExactlyTheView) {
+  // A 1280x768 stage with marks off its left edge, at its left edge, past x 1024 and off its right edge.
+  auto stage = std::make_shared<Stage>();
+  stage->background = {BG, 1};
+  stage->addChild(rect(-100, 100, 20, 20, 0xFF0000));
+  stage->addChild(rect(0, 300, 20, 20, 0x00FF00));
+  stage->addChild(rect(1100, 100, 20, 20, 0x0000FF));
+  stage->addChild(rect(1200, 500, 100, 20, 0xFFFF00));  // reaches past the stage's right edge
+  struct Mark {
+    int x, y;
+    unsigned rgb;
+  };
+  struct Case {
+    const char* what;
+    rt::Rect view;
+    int width, height;
+    std::vector<Mark> marks;  // pixels of the shot
+    bool blueShown;
+  } cases[] = {
+      {"whole stage", {0, 0, 1280, 768}, 1280, 768, {{10, 310, 0x00FF00}, {1110, 110, 0x0000FF}, {1279, 510, 0xFFFF00}}, true},
+      {"wide, offset left", {-128, 0, 1280, 768}, 1280, 768,
+       {{28, 110, 0xFF0000}, {10, 110, BG}, {138, 310, 0x00FF00}, {1238, 110, 0x0000FF}, {1270, 510, BG}}, true},
+      {"narrow", {0, 0, 1024, 768}, 1024, 768, {{10, 310, 0x00FF00}, {1000, 110, BG}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::HeadlessRenderer renderer(c.view);
+    EXPECT_EQ(renderer.view(), c.view);
+    renderer.renderStage(*stage);
+    auto pic = renderer.snapshot();
+    ASSERT_EQ(pic->pixelWidth(), c.width);
+    ASSERT_EQ(pic->pixelHeight(), c.height);
+    for (const Mark& m : c.marks) EXPECT_TRUE(near(*pic, m.x, m.y, m.rgb)) << "at " << m.x << "," << m.y;
+    bool blue = false;
+    for (int y = 0; y < pic->pixelHeight(); ++y)
+      for (int x = 0; x < pic->pixelWidth(); ++x) blue = blue || (pic->pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+    EXPECT_EQ(blue, c.blueShown) << "the mark at stage x 1100";
+    // Input on the device maps back to stage coordinates through the view.
+    Point corner = renderer.letterbox().toStage({0, 0});
+    EXPECT_DOUBLE_EQ(corner.x, c.view.x);
+    EXPECT_DOUBLE_EQ(renderer.pixelScale(), 1);
+  }
+}
+
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
@@ -500,6 +544,47 @@ TEST(Render, WindowLetterboxesTheStage) {
   }
 }
 
+TEST(Render, WindowLetterboxesTheView) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
+#endif
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  rt::Renderer::WindowSettings settings;
+  settings.width = 640, settings.height = 240, settings.forceSoftware = true;
+  std::unique_ptr<rt::Renderer> window;
+  try {
+    // A view 160x120 reaching 40 units left of a 320x120 stage, doubled into the window with bars left and right.
+    window = rt::Renderer::createWindow(settings, rt::Rect{-40, 0, 160, 120});
+  } catch (const rt::WindowError& e) {
+    GTEST_SKIP() << e.what();
+  }
+  rt::Letterbox box = window->letterbox();
+  EXPECT_DOUBLE_EQ(box.scale, 2);
+  EXPECT_DOUBLE_EQ(box.offsetX, 160);
+  Point stagePoint = box.toStage({160, 0});
+  EXPECT_DOUBLE_EQ(stagePoint.x, -40);
+  Point windowPoint = box.toWindow({0, 60});
+  EXPECT_DOUBLE_EQ(windowPoint.x, 240);
+  EXPECT_DOUBLE_EQ(windowPoint.y, 120);
+
+  auto stage = std::make_shared<Stage>(320, 120);
+  stage->background = {BG, 1};
+  stage->addChild(rect(-30, 10, 20, 20, 0xFF0000));   // off the stage, in the view
+  stage->addChild(rect(100, 10, 100, 20, 0x00FF00));  // partly past the view's right edge
+  window->renderStage(*stage);
+  window->present();
+  auto frame = window->snapshot();
+  ASSERT_EQ(frame->pixelWidth(), 160);
+  ASSERT_EQ(frame->pixelHeight(), 120);
+  EXPECT_TRUE(near(*frame, 20, 20, 0xFF0000, 2));
+  EXPECT_TRUE(near(*frame, 5, 20, BG, 2));
+  EXPECT_TRUE(near(*frame, 150, 20, 0x00FF00, 2));
+  std::uint32_t px = 0;
+  SDL_Rect beyond{600, 40, 1, 1};  // stage x 180, in the bar right of the view
+  ASSERT_EQ(SDL_RenderReadPixels(window->sdlRenderer(), &beyond, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0);
+  EXPECT_EQ(px & 0xFFFFFF, BG) << "nothing past the view is drawn in the bars";
+}
+
 class RenderAppTest : public rt::test::TestApp {};
 
 TEST_F(RenderAppTest, HeadlessAppShotsAreStageSized) {
@@ -512,6 +597,30 @@ TEST_F(RenderAppTest, HeadlessAppShotsAreStageSized) {
   EXPECT_TRUE(near(*frame, 1050, 650, 0xFFFFFF));
   EXPECT_TRUE(near(*frame, 10, 10, 0x336699));
   EXPECT_DOUBLE_EQ(app->renderer().pixelScale(), 1);
+}
+
+
+class ViewAppTest : public rt::test::TestApp {
+ protected:
+  void SetUp() override {
+    options.view = {-128, 0, 1280, 768};
+    TestApp::SetUp();
+  }
+};
+
+TEST_F(ViewAppTest, HeadlessAppShotsShowTheOptionsView) {
+  app->stage().addChild(rect(-100, 100, 20, 20, 0xFFFFFF));
+  app->render();
+  auto frame = app->renderer().snapshot();
+  ASSERT_EQ(frame->pixelWidth(), 1280);
+  EXPECT_TRUE(near(*frame, 38, 110, 0xFFFFFF));
+  EXPECT_EQ(app->renderer().view(), (rt::Rect{-128, 0, 1280, 768}));
+}
+
+TEST(RenderApp, AnEmptyViewIsRefused) {
+  rt::Options options;
+  options.view = {0, 0, 0, 768};
+  EXPECT_THROW(rt::App(rt::App::Mode::Headless, options), std::logic_error);
 }
 
 }  // namespace
