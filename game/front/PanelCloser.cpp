@@ -1,7 +1,9 @@
 #include "game/front/PanelCloser.hpp"
 
 #include "game/front/ZOVa_TitlePage.hpp"
+#include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
+#include "runtime/library/Library.hpp"
 
 namespace durar {
 
@@ -15,6 +17,14 @@ void closePanel(rt::DisplayObject& panel) {
               panel.className() + " closes through the title page's removeTopContainer(); its parent is " +
                   (parent ? parent->className() : std::string("none")) + ", so it takes itself off instead");
   if (parent) parent->removeChild(panel);
+}
+
+void addMenuBackground(rt::Container& panel) {
+  auto background = rt::App::current().service<rt::Library>().createBitmap("AFMenuBg");
+  background->name = "bg";
+  // Full-screen art is drawn for the whole stage, whose left edge is at scene x -256.
+  background->x = -256;
+  panel.addChildAt(background, 0);
 }
 
 }  // namespace durar

@@ -14,10 +14,7 @@ PanelExit::PanelExit() {
   auto& library = rt::App::current().service<rt::Library>();
   library.buildInto(*this, "PanelExit");
   name = "panelExit";
-  auto background = library.createBitmap("AFMenuBg");
-  background->name = "bg";
-  background->x = -256;
-  addChildAt(background, 0);
+  addMenuBackground(*this);
 
   areYouSureExit_mc = artChild<rt::Clip>(*this, "areYouSureExit_mc", "PanelExit");
   exitYes_btn = addAnswer("ButtonOpen", "PanelExitYesWord", "btnYes", YES_X);

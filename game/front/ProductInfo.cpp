@@ -34,10 +34,7 @@ ProductInfo::ProductInfo(Settings settings) : settings_(std::move(settings)) {
   auto& library = rt::App::current().service<rt::Library>();
   library.buildInto(*this, "ProductInfo");
   name = "productInfo";
-  auto background = library.createBitmap("AFMenuBg");
-  background->name = "bg";
-  background->x = -256;
-  addChildAt(background, 0);
+  addMenuBackground(*this);
 
   btnClose = library.createButton("ButtonClose");
   btnClose->name = "btnClose";
