@@ -44,8 +44,6 @@ const UnitNames& namesOf(int unit) {
 
 bool isLanguage(const std::string& code) { return code == "en" || code == "tc" || code == "sc"; }
 
-double now() { return rt::App::current().clock().now(); }
-
 }  // namespace
 
 ZOVa_SceneUnit::PassAry ZOVa_SceneUnit::loadPassAry() {
@@ -79,7 +77,7 @@ ZOVa_SceneUnit::ZOVa_SceneUnit() {
   vecPackXp.push_back(0);
   for (int k = 1; k <= packProjectNum; ++k) {
     vecMapXp.push_back(UNIT_CENTRE_X + UNIT_SPACING * (k - 1));
-    vecPackXp.push_back(pager_.stripXOf(k));
+    vecPackXp.push_back(-UNIT_SPACING * (k - 1));
   }
 }
 
@@ -186,20 +184,9 @@ bool ZOVa_SceneUnit::isUnitButton(const std::string& buttonName) const {
   return !buttonName.empty() && std::find(vecBtnName.begin() + 1, vecBtnName.end(), buttonName) != vecBtnName.end();
 }
 
-void ZOVa_SceneUnit::sample(double stageX) {
-  const double t = now();
-  samples_.push_back({t, stageX});
-  // Keep the window of the speed, and one sample older than it to measure from.
-  while (samples_.size() > 2 && samples_[1].ms < t - MapPager::SPEED_WINDOW_MS) samples_.pop_front();
-}
-
-double ZOVa_SceneUnit::releaseSpeed() const {
-  if (samples_.size() < 2) return 0;
-  const Sample& from = samples_.front();
-  const Sample& to = samples_.back();
-  // Steps that arrive within one frame share its time: count them as a frame apart.
-  const double dt = std::max(to.ms - from.ms, rt::Clock::FRAME_MS);
-  return (to.x - from.x) / dt;
+double ZOVa_SceneUnit::screenX(const rt::MouseEvent& mouse) const {
+  return mapContainer->parent() ? mapContainer->parent()->globalToLocal({mouse.stageX, mouse.stageY}).x
+                                : mouse.stageX;
 }
 
 void ZOVa_SceneUnit::press(rt::Event& event) {
@@ -208,23 +195,12 @@ void ZOVa_SceneUnit::press(rt::Event& event) {
   if (!mouse || !onStage || tornDown_) return;
   // A press while one is held means its release never came (it ended outside the window): start afresh.
   pressing_ = true;
-  moveListener_ = onStage->addEventListener(rt::EventType::MOUSE_MOVE, [this](rt::Event& e) {
-    if (auto* m = e.as<rt::MouseEvent>()) moveTo(m->stageX);
-  });
+  moveListener_ = onStage->addEventListener(rt::EventType::MOUSE_MOVE, [this](rt::Event& e) { move(e); });
   upListener_ = onStage->addEventListener(rt::EventType::MOUSE_UP, [this](rt::Event& e) { release(e); });
 
-  // A finger on a moving strip catches it where it is.
-  rt::killTweensOf(mapContainer.get());
-  for (int k = 1; k <= packProjectNum; ++k) rt::killTweensOf(vecMapU[k].get());
-  rt::killTweensOf(shSelf.get());
-  snapTween_.reset();
-
   pressPoint = mapContainer->globalToLocal({mouse->stageX, mouse->stageY}).x;
-  tempStartDragX = mouse->stageX;
-  rawStart_ = pager_.unresist(mapContainer->x);
+  tempStartDragX = screenX(*mouse);
   farthest_ = 0;
-  samples_.clear();
-  sample(mouse->stageX);
 
   tempGlobalBtn.reset();
   clickMove = false;
@@ -236,26 +212,20 @@ void ZOVa_SceneUnit::press(rt::Event& event) {
   }
 }
 
-void ZOVa_SceneUnit::moveTo(double stageX) {
-  const double travel = stageX - tempStartDragX;
-  farthest_ = std::max(farthest_, std::abs(travel));
-  mapContainer->x = pager_.resist(rawStart_ + travel);
-  follow();
-  if (clickMove && std::abs(travel) >= TAP_SLOP) {
+void ZOVa_SceneUnit::move(rt::Event& event) {
+  auto* mouse = event.as<rt::MouseEvent>();
+  if (!mouse) return;
+  const double pointerX = screenX(*mouse);
+  // No bounds: past the first or last unit the strip goes as far as the finger, and the release snaps back.
+  // The newer tween takes the strip's x over from the last one, and from a snap still running.
+  rt::tween(mapContainer, {{"x", pointerX - pressPoint}}, {.duration = FOLLOW_SECONDS, .owner = weak_from_this()});
+  const double travel = std::abs(pointerX - tempStartDragX);
+  farthest_ = std::max(farthest_, travel);
+  if (clickMove && travel >= TAP_SLOP) {
     clickMove = false;
     if (tempGlobalBtn)
       rt::tween(tempGlobalBtn, {{"scaleX", 1.0}, {"scaleY", 1.0}}, {.duration = 1, .owner = weak_from_this()});
   }
-  sample(stageX);
-}
-
-void ZOVa_SceneUnit::follow() {
-  for (int k = 1; k <= packProjectNum; ++k) {
-    const double off = std::abs(mapContainer->x + vecMapXp[k] - UNIT_CENTRE_X) / UNIT_SPACING;
-    vecMapU[k]->scaleX = vecMapU[k]->scaleY = 0.8 + 0.2 * std::max(0.0, 1 - off);
-  }
-  const double position = std::clamp(pager_.positionOf(mapContainer->x), 1.0, double(packProjectNum));
-  shSelf->x = 30 * position + 244;
 }
 
 void ZOVa_SceneUnit::release(rt::Event& event) {
@@ -264,32 +234,32 @@ void ZOVa_SceneUnit::release(rt::Event& event) {
   pressing_ = false;
   moveListener_.disconnect();
   upListener_.disconnect();
-  const double stageX = mouse ? mouse->stageX : tempStartDragX;
-  moveTo(stageX);
 
-  const double travel = stageX - tempStartDragX;
-  const double speed = releaseSpeed();
-  const bool flick = MapPager::isFlick(travel, speed);
   auto button = std::move(tempGlobalBtn);
   tempGlobalBtn.reset();
-  if (button && clickMove && !flick) {
+  if (button && clickMove) {
     clickMove = false;
     const std::string key = button->name;
     removeMC();
     send(key);
     return;
   }
-  clickMove = false;
   if (button) rt::tween(button, {{"scaleX", 1.0}, {"scaleY", 1.0}}, {.duration = 1, .owner = weak_from_this()});
-  settle(pager_.settlePage(mapContainer->x, travel, speed), flick ? speed : 0);
+
+  const double d = (mouse ? screenX(*mouse) : tempStartDragX) - tempStartDragX;
+  int step = 0;
+  if (d <= -FAR_SWIPE) step = 3;
+  else if (d <= -NEAR_SWIPE) step = 1;
+  else if (d >= FAR_SWIPE) step = -3;
+  else if (d >= NEAR_SWIPE) step = -1;
+  packNum = std::clamp(packNum + step, 1, packProjectNum);
+  snap();
 }
 
-void ZOVa_SceneUnit::settle(int unit, double speed) {
-  packNum = std::clamp(unit, 1, packProjectNum);
-  const double toX = vecPackXp[packNum];
+void ZOVa_SceneUnit::snap() {
   const std::weak_ptr<const void> owner = weak_from_this();
-  snapTween_ = rt::tween(mapContainer, {{"x", toX}},
-                         {.duration = MapPager::settleSeconds(mapContainer->x, toX, speed),
+  snapTween_ = rt::tween(mapContainer, {{"x", vecPackXp[packNum]}},
+                         {.duration = SNAP_SECONDS,
                           .onComplete = [this] { ZOVa_SceneMain::Map_PackNum = packNum; },
                           .owner = owner});
   for (int k = 1; k <= packProjectNum; ++k) {
@@ -316,7 +286,7 @@ void ZOVa_SceneUnit::removeMC() {
   homeListener_.disconnect();
   removedListener_.disconnect();
   pressing_ = false;
-  // The settling strip would write its unit when it ends, after the switcher has written the unit of the
+  // The snapping strip would write its unit when it ends, after the switcher has written the unit of the
   // level being opened: write the centred unit now and stop it.
   ZOVa_SceneMain::Map_PackNum = packNum;
   if (snapTween_) snapTween_->kill();

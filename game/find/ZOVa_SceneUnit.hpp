@@ -1,16 +1,15 @@
 #pragma once
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/find/MapPager.hpp"
 #include "game/shell/StageListener.hpp"
 #include "runtime/anim/Tween.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Shape.hpp"
 #include "runtime/display/SimpleButton.hpp"
+#include "runtime/events/Event.hpp"
 
 namespace durar {
 
@@ -38,6 +37,10 @@ class ZOVa_SceneUnit : public StageListenerMC {
   static constexpr int BANNER_X = 144, BANNER_Y = 0;
   /// A press on a unit button still counts as a tap while the pointer stays this close to the press.
   static constexpr double TAP_SLOP = 80;
+  /// A release this far from the press moves one unit; `FAR_SWIPE` or more moves three.
+  static constexpr double NEAR_SWIPE = 50, FAR_SWIPE = 600;
+  /// Seconds the strip takes to catch up with the finger, and to snap onto a unit.
+  static constexpr double FOLLOW_SECONDS = 0.5, SNAP_SECONDS = 0.5;
   static inline const std::string MUSIC = "sound/common/Music_BGM_TaloBugMix.mp3";
   static inline const std::string STORE_KEY = "LevelPassAry";
 
@@ -61,7 +64,7 @@ class ZOVa_SceneUnit : public StageListenerMC {
   std::vector<double> vecMapXp, vecPackXp;
   /// The names that mark a unit button, "u1" to "u22" (slot 0 holds "").
   std::vector<std::string> vecBtnName;
-  /// x of the press inside the map strip, and on the stage.
+  /// x of the press inside the map strip, and on the screen (the strip's parent).
   double pressPoint = 0, tempStartDragX = 0;
   /// The unit button under the press, if any.
   std::shared_ptr<rt::DisplayObject> tempGlobalBtn;
@@ -71,13 +74,13 @@ class ZOVa_SceneUnit : public StageListenerMC {
   std::shared_ptr<rt::Shape> shContainer, shSelf;
   std::shared_ptr<rt::SimpleButton> btnHome;
 
-  /// Stops every listener of the map and the settling strip, and writes the centred unit into
+  /// Stops every listener of the map and the snapping strip, and writes the centred unit into
   /// `Map_PackNum`. Runs before the map sends a key, and when it leaves the stage; once.
   void removeMC();
 
   /// Whether a finger is down on the map.
   bool pressing() const { return pressing_; }
-  /// The tween that settles the strip after the last release, while it runs.
+  /// The tween that snaps the strip onto a unit after the last release, while it runs.
   std::shared_ptr<rt::Tween> snapTween() const;
 
   std::string className() const override { return "ZOVa_SceneUnit"; }
@@ -86,32 +89,24 @@ class ZOVa_SceneUnit : public StageListenerMC {
   void initial() override;
 
  private:
-  struct Sample {
-    double ms, x;
-  };
-
   void buildUnits();
   void drawSteps();
   void addBanner();
   void press(rt::Event& event);
-  void moveTo(double stageX);
+  void move(rt::Event& event);
   void release(rt::Event& event);
   void homeClick();
-  /// Moves the strip to a unit and settles the units' sizes and the marker around it.
-  void settle(int unit, double speed);
-  /// While the strip follows the finger: units grow as they near the centre, the marker slides along.
-  void follow();
-  void sample(double stageX);
-  double releaseSpeed() const;
+  /// Tweens the strip onto `packNum`, the units' sizes and the marker around it.
+  void snap();
+  /// The pointer's x in the screen's coordinates, where the strip's x is measured.
+  double screenX(const rt::MouseEvent& mouse) const;
   bool isUnitButton(const std::string& name) const;
   void send(const std::string& key);
 
-  MapPager pager_{packProjectNum, UNIT_SPACING};
   bool pressing_ = false;
   bool tornDown_ = false;
-  double rawStart_ = 0;
+  /// The farthest the pointer went from the press, so that a drag ending on the Home button is no tap.
   double farthest_ = 0;
-  std::deque<Sample> samples_;
   std::shared_ptr<rt::Tween> snapTween_;
   rt::Connection pressListener_, moveListener_, upListener_, homeListener_, removedListener_;
 };

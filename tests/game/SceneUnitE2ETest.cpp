@@ -94,10 +94,10 @@ TEST_F(SceneUnitE2E, PlayOpensTheMapWhichSwipesAndLeavesForAUnit) {
       music |= entry["event"] == "play" && entry["path"] == "sound/common/Music_BGM_TaloBugMix.mp3";
     EXPECT_TRUE(music);
 
-    EXPECT_EQ(packNum(dump("map_flick.json")), "2") << "a short flick moves one unit";
-    EXPECT_EQ(packNum(dump("map_drag.json")), "3") << "a long drag held still settles on the nearest unit";
-    EXPECT_EQ(packNum(dump("map_edge.json")), "1") << "a long flick back, then the first unit holds";
-    EXPECT_EQ(packNum(dump("map_soon.json")), "11") << "long flicks reach the coming-soon unit";
+    EXPECT_EQ(packNum(dump("map_flick.json")), "2") << "a 200 px swipe moves one unit";
+    EXPECT_EQ(packNum(dump("map_drag.json")), "5") << "a 600 px drag moves three units";
+    EXPECT_EQ(packNum(dump("map_edge.json")), "1") << "three back, one back, and the first unit holds";
+    EXPECT_EQ(packNum(dump("map_soon.json")), "11") << "long swipes reach the coming-soon unit";
 
     const json enter = dump("map_enter.json");
     EXPECT_EQ(packNum(enter), "10");

@@ -278,108 +278,52 @@ TEST_F(SceneUnit, UnitNamesAreInThePlayersLanguage) {
   }
 }
 
-TEST_F(SceneUnit, SwipesSettleLikeAPager) {
+TEST_F(SceneUnit, AReleaseSnapsByHowFarItIsFromThePress) {
   struct Case {
-    const char* what;
     int from;
-    double dx, ms, holdMs;
+    double d;
     int to;
   } cases[] = {
-      {"a slow short drag snaps back", 4, -100, 800, 0, 4},
-      {"a short quick flick to the left moves one unit on", 4, -60, 100, 0, 5},
-      {"a short quick flick to the right moves one unit back", 4, 60, 100, 0, 3},
-      {"a twitch shorter than a flick stays", 4, -12, 17, 0, 4},
-      {"a long drag held still settles on the nearest unit", 4, -700, 1400, 200, 5},
-      {"a longer drag held still goes as far as the finger", 4, -1000, 2000, 200, 6},
-      {"a long drag ending in a flick goes on to the next unit", 4, -1000, 400, 0, 7},
-      {"a flick back against the drag returns", 4, -200, 800, 0, 4},
-      {"the first unit stays under a pull to the right", 1, 300, 600, 200, 1},
-      {"the first unit stays under a flick to the right", 1, 150, 100, 0, 1},
-      {"the last unit stays under a flick to the left", 11, -150, 100, 0, 11},
-      {"a long flick from unit 10 stops at the last unit", 10, -1500, 300, 0, 11},
-      {"a long flick from unit 2 stops at the first unit", 2, 1500, 300, 0, 1},
+      {4, 0, 4},     {4, -49, 4},   {4, 49, 4},     {4, -50, 5},    {4, 50, 3},   {4, -599, 5},
+      {4, 599, 3},   {4, -600, 7},  {4, 600, 1},    {4, -900, 7},   {10, -600, 11}, {2, 600, 1},
+      {1, 300, 1},   {11, -300, 11}, {9, -50, 10},  {3, 50, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE("from unit " + std::to_string(c.from) + ", d " + std::to_string(c.d));
     open(c.from);
     waitMs(800);
-    swipe(CENTRE_X, c.dx, c.ms, c.holdMs);
+    swipe(CENTRE_X - c.d / 2, c.d, 300);
     waitMs(1000);
     EXPECT_TRUE(settledOn(c.to));
     EXPECT_TRUE(sent.empty());
   }
 }
 
-TEST_F(SceneUnit, TheStripFollowsTheFingerAndResistsPastTheEnds) {
+TEST_F(SceneUnit, TheStripFollowsTheFingerWithAShortLagAndNoBounds) {
   ZOVa_SceneUnit& m = open(4);
   waitMs(800);
-  drag(CENTRE_X, -240, 500);
-  EXPECT_DOUBLE_EQ(m.mapContainer->x, m.vecPackXp[4] - 240) << "inside the map the strip moves with the finger";
-  EXPECT_NEAR(m.vecMapU[4]->scaleX, 0.9, 1e-9) << "units grow as they near the middle, and shrink as they leave it";
-  EXPECT_NEAR(m.vecMapU[5]->scaleX, 0.9, 1e-9);
-  EXPECT_NEAR(m.shSelf->x, 30 * 4.5 + 244, 1e-9) << "the marker slides along";
-  app->input().release({CENTRE_X - 240, SWIPE_Y});
-
-  open(1);
-  waitMs(800);
-  drag(CENTRE_X, 200, 400);
-  const double pulled200 = map->mapContainer->x;
-  for (int i = 1; i <= 10; ++i) {
-    app->step();
-    app->input().move({CENTRE_X + 200 + 40 * i, SWIPE_Y});
-  }
-  const double pulled600 = map->mapContainer->x;
-  EXPECT_GT(pulled200, 0);
-  EXPECT_LT(pulled200, 200 * 0.6) << "past the first unit the strip gives less than the finger moves";
-  EXPECT_LT(pulled600 - pulled200, (600 - 200) * 0.3) << "and less the further it is pulled";
-  EXPECT_LT(pulled600, ZOVa_SceneUnit::UNIT_SPACING);
-  app->input().release({CENTRE_X + 600, SWIPE_Y});
-  waitMs(1000);
-  EXPECT_TRUE(settledOn(1)) << "and springs back";
-
-  open(11);
-  waitMs(800);
-  drag(CENTRE_X, -300, 600);
-  EXPECT_GT(map->mapContainer->x, map->vecPackXp[11] - 300 * 0.6);
-  EXPECT_LT(map->mapContainer->x, map->vecPackXp[11]);
-  app->input().release({CENTRE_X - 300, SWIPE_Y});
-  waitMs(1000);
-  EXPECT_TRUE(settledOn(11));
-}
-
-TEST_F(SceneUnit, AFingerCatchesTheSettlingStrip) {
-  for (int frame : {2, 12}) {
-    SCOPED_TRACE("caught after " + std::to_string(frame) + " frames");
-    open(4);
-    waitMs(800);
-    swipe(CENTRE_X, -60, 100);
-    ASSERT_NE(map->snapTween(), nullptr);
-    frames(frame);
-    const double caught = map->mapContainer->x;
-    app->input().press({CENTRE_X, SWIPE_Y});
-    frames(10);
-    EXPECT_EQ(map->snapTween(), nullptr);
-    EXPECT_DOUBLE_EQ(map->mapContainer->x, caught) << "the strip stops under the finger";
-    app->input().release({CENTRE_X, SWIPE_Y});
-    waitMs(1000);
-    const int nearest = caught > map->vecPackXp[4] - 240 ? 4 : 5;
-    EXPECT_EQ(nearest, frame == 2 ? 4 : 5) << "caught at " << caught;
-    EXPECT_TRUE(settledOn(nearest)) << "and settles on the nearest unit when let go";
-  }
-
-  // Springing back from a pull past the first unit, the strip is caught where it stands, not where the
-  // finger would have put it without the pull's resistance.
-  open(1);
-  waitMs(800);
-  swipe(CENTRE_X, 400, 800, 200);
-  frames(4);
-  const double springing = map->mapContainer->x;
-  ASSERT_GT(springing, 20);
-  app->input().press({CENTRE_X, SWIPE_Y});
+  auto& input = app->input();
+  input.press({CENTRE_X, SWIPE_Y});
   app->step();
-  app->input().move({CENTRE_X + 1, SWIPE_Y});
-  EXPECT_NEAR(map->mapContainer->x, springing, 1);
-  app->input().release({CENTRE_X + 1, SWIPE_Y});
+  input.move({CENTRE_X - 150, SWIPE_Y});
+  const double from = m.vecPackXp[4], to = m.vecPackXp[4] - 150;
+  frames(5);
+  EXPECT_LT(m.mapContainer->x, from);
+  EXPECT_GT(m.mapContainer->x, to) << "the strip is still catching up";
+  waitMs(500);
+  EXPECT_DOUBLE_EQ(m.mapContainer->x, to) << "pointer x minus the press x inside the strip";
+  EXPECT_EQ(m.packNum, 4) << "nothing snaps before the release";
+  input.release({CENTRE_X - 150, SWIPE_Y});
+  waitMs(1000);
+  EXPECT_TRUE(settledOn(5));
+
+  // Past the first unit the strip goes as far as the finger, and the release brings it back.
+  ZOVa_SceneUnit& first = open(1);
+  waitMs(800);
+  drag(CENTRE_X - 200, 400, 300);
+  waitMs(500);
+  EXPECT_DOUBLE_EQ(first.mapContainer->x, 400);
+  input.release({CENTRE_X + 200, SWIPE_Y});
   waitMs(1000);
   EXPECT_TRUE(settledOn(1));
 }
@@ -455,14 +399,15 @@ TEST_F(SceneUnit, HomeButtonSendsHome) {
 TEST_F(SceneUnit, APressOnAUnitButtonIsATapUntilTheFingerMovesAway) {
   struct Case {
     const char* what;
-    double dx, ms, holdMs;
+    double dx, back;  // moved by dx, then by back towards the press
     bool sends;
-    int settlesOn;
+    int snapsTo;
   } cases[] = {
-      {"a finger that stays put", 0, 200, 0, true, 4},
-      {"a finger that creeps 60 px", -60, 900, 100, true, 4},
-      {"a finger that moves 80 px", -80, 1200, 100, false, 4},
-      {"a finger that flicks 60 px", -60, 100, 0, false, 5},
+      {"a finger that stays put", 0, 0, true, 4},
+      {"a finger that creeps 79 px", -79, 0, true, 4},
+      {"a finger that creeps 79 px the other way", 79, 0, true, 4},
+      {"a finger that moves 80 px", -80, 0, false, 5},
+      {"a finger that moves 80 px and comes back", 80, -80, false, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -470,17 +415,25 @@ TEST_F(SceneUnit, APressOnAUnitButtonIsATapUntilTheFingerMovesAway) {
     waitMs(800);
     auto button = find(m.vecMapU[4], "u4");
     const rt::Point at = centreOf(*button);
-    drag(at.x, c.dx, c.ms, at.y);
-    waitMs(c.holdMs);
-    if (c.holdMs > 0) {
-      EXPECT_GT(button->scaleX, 1) << "the pressed button swells";
+    drag(at.x, c.dx, 600, at.y);
+    for (int i = 1; c.back != 0 && i <= 10; ++i) {
+      app->step();
+      app->input().move({at.x + c.dx + c.back * i / 10, at.y});
     }
-    app->input().release({at.x + c.dx, at.y});
+    waitMs(300);
+    if (c.dx != 0) {
+      EXPECT_NE(m.mapContainer->x, m.vecPackXp[4]) << "the strip moved with the finger";
+    }
+    if (c.sends) {
+      EXPECT_GT(button->scaleX, 1) << "the pressed button swells";
+      EXPECT_LE(button->scaleX, 1.02);
+    }
+    app->input().release({at.x + c.dx + c.back, at.y});
     EXPECT_EQ(sent, c.sends ? std::vector<std::string>{"u4"} : std::vector<std::string>{});
     if (!c.sends) {
       waitMs(1000);
-      EXPECT_TRUE(settledOn(c.settlesOn));
-      EXPECT_DOUBLE_EQ(button->scaleX, 1) << "and shrinks back once the finger moved away";
+      EXPECT_TRUE(settledOn(c.snapsTo)) << "the release snaps instead";
+      EXPECT_DOUBLE_EQ(button->scaleX, 1) << "and the button is back to its size";
     }
   }
 }
@@ -541,11 +494,10 @@ TEST_F(SceneUnit, LeavingInTheMiddleOfADragLetsGoOfTheFinger) {
   sent.clear();
   EXPECT_FALSE(m.pressing());
   EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, 4);
-  const double x = m.mapContainer->x;
   app->input().move({CENTRE_X - 500, SWIPE_Y});
   app->input().release({CENTRE_X - 500, SWIPE_Y});
   waitMs(1000);
-  EXPECT_EQ(m.mapContainer->x, x);
+  EXPECT_DOUBLE_EQ(m.mapContainer->x, m.vecPackXp[4] - 300) << "the strip ends where the last move before leaving took it";
   EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, 4);
   EXPECT_TRUE(sent.empty());
 }
