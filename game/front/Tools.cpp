@@ -86,8 +86,11 @@ void Tools::initial() {
     tool->visible = false;
     tool->y = 0;
   }
-  music_mc->mouseChildren = false;
-  language_mc->mouseChildren = false;
+  // The two clips that work as buttons look like buttons under the pointer.
+  for (const auto& clip : {music_mc, language_mc}) {
+    clip->mouseChildren = false;
+    clip->buttonMode = true;
+  }
 
   std::shared_ptr<rt::DisplayObject> children[5] = {begin_btn, music_mc, info_btn, language_mc, exit_btn};
   for (int i = 0; i < 5; ++i) {

@@ -114,6 +114,7 @@ void ZOVa_TitlePage::initial() {
   version_mc->gotoAndStop(strVersion);
 
   bugInf_mc->mouseChildren = false;
+  bugInf_mc->buttonMode = true;
   clicks_ += bugInf_mc->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { entryClicked("bugInf_mc"); });
   enterButtons();
   setUpTools();
@@ -189,6 +190,7 @@ void ZOVa_TitlePage::enterButtons() {
     rt::tween(button, {{"x", targetX}}, {.duration = 1, .delay = ENTRY_DELAYS[i], .ease = "easeOutExpo", .owner = owner});
     button->gotoAndStop(language());
     button->mouseChildren = false;
+    button->buttonMode = true;
     std::string buttonName = button->name;
     clicks_ += button->addEventListener(rt::EventType::CLICK, [this, buttonName](rt::Event&) { entryClicked(buttonName); });
   }

@@ -51,6 +51,14 @@ App::App(Mode mode, Options options)
     renderer_ = Renderer::createHeadless(options_.view);
   }
   input_ = std::make_unique<InputRouter>(*stage_);
+  if (mode_ == Mode::Window) {
+    handCursor_ = std::shared_ptr<void>(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND),
+                                        [](void* c) { SDL_FreeCursor(static_cast<SDL_Cursor*>(c)); });
+    input_->setCursorHook([this](bool hand) {
+      SDL_Cursor* cursor = hand && handCursor_ ? static_cast<SDL_Cursor*>(handCursor_.get()) : SDL_GetDefaultCursor();
+      if (cursor) SDL_SetCursor(cursor);
+    });
+  }
   g_current = this;
 }
 
@@ -62,6 +70,7 @@ App::~App() {
   services_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();
   input_.reset();
+  handCursor_.reset();
   renderer_.reset();
   if (g_current == this) g_current = nullptr;
 }
@@ -178,6 +187,8 @@ int App::run() {
     // A long stall (a dragged window, a breakpoint) is not replayed as a burst of frames.
     step(std::min(frameStart - last, 100.0));
     last = frameStart;
+    // Screens change under a still pointer: the cursor follows what is there now.
+    input_->refreshCursor();
     render();
     double spent = Clock::wallMs() - frameStart;
     if (spent < Clock::FRAME_MS) SDL_Delay(static_cast<Uint32>(Clock::FRAME_MS - spent));

@@ -137,6 +137,8 @@ class App : public EventDispatcher {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   std::vector<std::shared_ptr<void>> keptUntilNextFrame_;
+  /// The hand cursor of the window (null headless), made with the window and freed with it.
+  std::shared_ptr<void> handCursor_;
   std::mt19937_64 random_;
   bool active_ = true;
   bool launchAnnounced_ = false;

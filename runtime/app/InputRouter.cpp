@@ -28,7 +28,20 @@ void InputRouter::send(const std::shared_ptr<DisplayObject>& target, const char*
   target->dispatchEvent(e);
 }
 
+void InputRouter::updateCursor(const std::shared_ptr<DisplayObject>& target) {
+  bool hand = false;
+  for (DisplayObject* node = target.get(); node && !hand; node = node->parent()) {
+    if (auto* c = dynamic_cast<Container*>(node)) hand = c->showsHandCursor();
+  }
+  if (hand == hand_) return;
+  hand_ = hand;
+  if (cursorHook_) cursorHook_(hand);
+}
+
+void InputRouter::refreshCursor() { updateCursor(stage_.findTarget(stage_.pointer())); }
+
 void InputRouter::updateHover(const std::shared_ptr<DisplayObject>& target, Point p) {
+  updateCursor(target);
   auto old = hover_.lock();
   if (old == target) return;
   hover_ = target;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -32,8 +33,15 @@ class InputRouter {
 
   bool pointerDown() const { return down_; }
 
+  /// Told whether the hand cursor should show, each time that changes (the window sets the cursor).
+  void setCursorHook(std::function<void(bool hand)> hook) { cursorHook_ = std::move(hook); }
+  /// Looks again at what is under the pointer for the cursor, as things move or go under it.
+  void refreshCursor();
+  bool handCursor() const { return hand_; }
+
  private:
   void updateHover(const std::shared_ptr<DisplayObject>& target, Point stagePoint);
+  void updateCursor(const std::shared_ptr<DisplayObject>& target);
   void send(const std::shared_ptr<DisplayObject>& target, const char* type, Point stagePoint);
   Stage& stage_;
   bool down_ = false;
@@ -42,6 +50,8 @@ class InputRouter {
   std::map<long, Point> fingers_;
   long pointerFinger_ = -1;
   double pinchDistance_ = 0;
+  std::function<void(bool)> cursorHook_;
+  bool hand_ = false;
 };
 
 }  // namespace rt

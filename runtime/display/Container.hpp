@@ -20,6 +20,10 @@ class Container : public DisplayObject {
 
   /// Whether children can be pointer targets; when false, a hit on any child targets this container.
   bool mouseChildren = true;
+  /// Shows the hand cursor while the pointer is over it (in a window), as a button does.
+  bool buttonMode = false;
+  /// Whether the pointer over this object shows the hand now.
+  virtual bool showsHandCursor() const { return buttonMode && mouseEnabled; }
 
   DisplayObject& addChild(std::shared_ptr<DisplayObject> child);
   DisplayObject& addChildAt(std::shared_ptr<DisplayObject> child, int index);

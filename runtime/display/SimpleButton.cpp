@@ -1,31 +1,10 @@
 #include "runtime/display/SimpleButton.hpp"
 
-#include <SDL.h>
-
 #include <nlohmann/json.hpp>
 
-#include "runtime/app/App.hpp"
 #include "runtime/display/Stage.hpp"
 
 namespace rt {
-
-namespace {
-
-/// The hand over a hovered button, the system's own cursor elsewhere; only in a window with video running.
-void showHandCursor(bool hand) {
-  if (!App::exists() || App::current().mode() != App::Mode::Window) return;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  // Cursors belong to a video session: make the hand again for each app's window.
-  static const App* madeFor = nullptr;
-  static SDL_Cursor* handCursor = nullptr;
-  if (madeFor != &App::current()) {
-    madeFor = &App::current();
-    handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  }
-  if (SDL_Cursor* c = hand ? handCursor : SDL_GetDefaultCursor()) SDL_SetCursor(c);
-}
-
-}  // namespace
 
 SimpleButton::SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
                            std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit)
@@ -35,9 +14,7 @@ SimpleButton::SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<Di
   refresh();
 }
 
-SimpleButton::~SimpleButton() {
-  if (handShown_) showHandCursor(false);
-}
+SimpleButton::~SimpleButton() = default;
 
 void SimpleButton::listen() {
   listeners_ += addEventListener(EventType::ROLL_OVER, [this](Event&) { setHover(true); });
@@ -68,11 +45,6 @@ void SimpleButton::listen() {
 
 void SimpleButton::setHover(bool over) {
   hovered_ = over;
-  bool hand = over && enabled_ && useHandCursor;
-  if (hand != handShown_) {
-    handShown_ = hand;
-    showHandCursor(hand);
-  }
   refresh();
 }
 

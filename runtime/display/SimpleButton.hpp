@@ -37,6 +37,7 @@ class SimpleButton : public Container {
   bool enabled() const { return enabled_; }
   /// Whether a window shows the hand cursor over the button.
   bool useHandCursor = true;
+  bool showsHandCursor() const override { return useHandCursor && enabled_ && mouseEnabled; }
 
   bool hitTestPoint(Point stagePoint) const override;
   std::shared_ptr<DisplayObject> findTarget(Point stagePoint) override;
@@ -55,7 +56,6 @@ class SimpleButton : public Container {
   bool enabled_ = true;
   bool hovered_ = false;
   bool pressed_ = false;
-  bool handShown_ = false;
   Connections listeners_;
   Connection releaseAnywhere_;
 };

@@ -302,6 +302,34 @@ TEST(Input, DragEndsWhenThePieceLeavesTheStage) {
   EXPECT_DOUBLE_EQ(piece->x, 0);
 }
 
+TEST(Input, HandCursorOverButtonsAndNowhereElse) {
+  auto stage = std::make_shared<rt::Stage>();
+  auto card = box("card", 0, 0, 400, 400);
+  auto button = box("button", 100, 100, 100, 100);
+  button->buttonMode = true;
+  card->addChild(button);
+  stage->addChild(card);
+  rt::InputRouter input(*stage);
+  std::vector<bool> told;
+  input.setCursorHook([&](bool hand) { told.push_back(hand); });
+
+  input.move({50, 50});
+  EXPECT_TRUE(told.empty()) << "nothing to say over plain content";
+  input.move({150, 150});
+  input.move({160, 160});  // still over it: no news
+  input.move({50, 50});
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+  input.move({150, 150});
+  button->mouseEnabled = false;  // a disabled button shows no hand, once something looks again
+  input.refreshCursor();
+  button->mouseEnabled = true;
+  input.refreshCursor();
+  card->removeChild(*button);  // the button goes from under a still pointer
+  input.refreshCursor();
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true, false, true, false}));
+}
+
 }  // namespace
 
 namespace {
