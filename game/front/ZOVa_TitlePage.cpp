@@ -55,18 +55,8 @@ std::shared_ptr<ZOVa_TitlePage> ZOVa_TitlePage::create(bool openAndroidExit) {
 ZOVa_TitlePage::ZOVa_TitlePage(bool openAndroidExit) : openAndroidExit_(openAndroidExit) { name = "titlePage"; }
 
 std::vector<bool> ZOVa_TitlePage::readPassArray(const std::optional<nlohmann::json>& stored) {
-  std::vector<bool> passed(PASS_ARRAY_SIZE, false);
-  if (!stored) return passed;
-  if (!stored->is_array()) {
-    rt::logOnce("title-pass-array", "the stored LevelPassAry is not a list; reading it as no level passed");
-    return passed;
-  }
-  bool wellFormed = stored->size() == PASS_ARRAY_SIZE;
-  for (size_t i = 0; i < stored->size() && i < passed.size(); ++i) {
-    const auto& flag = (*stored)[i];
-    if (flag.is_boolean()) passed[i] = flag.get<bool>();
-    else wellFormed = false;
-  }
+  bool wellFormed = true;
+  std::vector<bool> passed = TaloSharedObject::flagsFrom(stored, PASS_ARRAY_SIZE, &wellFormed);
   if (!wellFormed)
     rt::logOnce("title-pass-array", "the stored LevelPassAry is not 17 true/false flags; what is not a flag reads as not passed");
   return passed;

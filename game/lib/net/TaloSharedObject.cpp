@@ -27,13 +27,21 @@ std::optional<nlohmann::json> TaloSharedObject::localLoad(const std::string& sto
 }
 
 std::vector<bool> TaloSharedObject::loadFlags(const std::string& storeName, const std::string& key, std::size_t size) {
+  return flagsFrom(localLoad(storeName, key), size);
+}
+
+std::vector<bool> TaloSharedObject::flagsFrom(const std::optional<nlohmann::json>& stored, std::size_t size,
+                                              bool* wellFormed) {
   std::vector<bool> flags(size, false);
-  auto stored = localLoad(storeName, key);
-  if (!stored || !stored->is_array()) return flags;
-  for (std::size_t i = 0; i < size && i < stored->size(); ++i) {
-    const auto& v = (*stored)[i];
-    flags[i] = v.is_boolean() && v.get<bool>();
+  bool clean = !stored || (stored->is_array() && stored->size() == size);
+  if (stored && stored->is_array()) {
+    for (std::size_t i = 0; i < size && i < stored->size(); ++i) {
+      const auto& v = (*stored)[i];
+      if (v.is_boolean()) flags[i] = v.get<bool>();
+      else clean = false;
+    }
   }
+  if (wellFormed) *wellFormed = clean;
   return flags;
 }
 

@@ -24,6 +24,9 @@ class TaloSharedObject {
   /// A stored array of booleans read as exactly `size` flags: absent, not an array, or entries that are not
   /// booleans read as false; a short array is padded, a long one cut.
   static std::vector<bool> loadFlags(const std::string& storeName, const std::string& key, std::size_t size);
+  /// The same reading of a value already loaded; `wellFormed`, when given, tells whether it needed no mending.
+  static std::vector<bool> flagsFrom(const std::optional<nlohmann::json>& stored, std::size_t size,
+                                     bool* wellFormed = nullptr);
   /// A stored count: absent, not a whole number, negative, or out of range reads as `fallback`.
   static int loadCount(const std::string& storeName, const std::string& key, int fallback);
 
