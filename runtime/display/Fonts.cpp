@@ -177,20 +177,9 @@ Fonts::FaceId Fonts::resolveChain(const std::string& family, bool bold) {
   }
   // Whatever the system offers as its plain sans face.
   if (system_) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, targetWeight(bold));
-    FcConfigSubstitute(system_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(system_, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match) {
-      Found found{patternString(match, FC_FAMILY), patternString(match, FC_FILE), patternInt(match, FC_INDEX, 0),
-                  patternInt(match, FC_WEIGHT, FC_WEIGHT_REGULAR)};
-      FcPatternDestroy(match);
-      if (!found.path.empty())
-        if (FaceId id = addFace(found, bold); id != NONE) return id;
-    }
+    auto found = bestSystemMatch(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif")), bold);
+    if (found)
+      if (FaceId id = addFace(*found, bold); id != NONE) return id;
   }
   logOnce("font:none", "no font can be opened; text is not drawn");
   return NONE;
@@ -222,6 +211,26 @@ Fonts::FaceId Fonts::faceFor(char32_t cp, std::initializer_list<FaceId> preferre
   return id;
 }
 
+std::optional<Fonts::Found> Fonts::bestSystemMatch(FcPattern* pattern, bool bold, std::optional<char32_t> mustHave) {
+  if (!pattern) return std::nullopt;
+  FcPatternAddInteger(pattern, FC_WEIGHT, targetWeight(bold));
+  FcConfigSubstitute(system_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(system_, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return std::nullopt;
+  // fontconfig always answers with its best guess; for a character only a font that really has it will do.
+  FcCharSet* has = nullptr;
+  bool covers = !mustHave ||
+                (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, *mustHave));
+  Found found{patternString(match, FC_FAMILY), patternString(match, FC_FILE), patternInt(match, FC_INDEX, 0),
+              patternInt(match, FC_WEIGHT, FC_WEIGHT_REGULAR)};
+  FcPatternDestroy(match);
+  if (!covers || found.path.empty()) return std::nullopt;
+  return found;
+}
+
 Fonts::FaceId Fonts::systemFaceFor(char32_t cp, bool bold) {
   if (!system_) return NONE;
   FcPattern* pattern = FcPatternCreate();
@@ -229,21 +238,9 @@ Fonts::FaceId Fonts::systemFaceFor(char32_t cp, bool bold) {
   FcCharSetAddChar(chars, cp);
   FcPatternAddCharSet(pattern, FC_CHARSET, chars);
   FcCharSetDestroy(chars);
-  FcPatternAddInteger(pattern, FC_WEIGHT, targetWeight(bold));
-  FcConfigSubstitute(system_, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(system_, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return NONE;
-  // fontconfig always answers with its best guess; only a font that really has the glyph will do.
-  FcCharSet* has = nullptr;
-  bool covers = FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, cp);
-  Found found{patternString(match, FC_FAMILY), patternString(match, FC_FILE), patternInt(match, FC_INDEX, 0),
-              patternInt(match, FC_WEIGHT, FC_WEIGHT_REGULAR)};
-  FcPatternDestroy(match);
-  if (!covers || found.path.empty()) return NONE;
-  FaceId id = addFace(found, bold);
+  auto found = bestSystemMatch(pattern, bold, cp);
+  if (!found) return NONE;
+  FaceId id = addFace(*found, bold);
   return provides(id, cp) ? id : NONE;
 }
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 struct _TTF_Font;
 struct SDL_Surface;
 struct _FcConfig;
+struct _FcPattern;
 
 namespace rt {
 
@@ -91,6 +93,9 @@ class Fonts {
     std::uint64_t lastUse = 0;
   };
   bool findFamily(const std::string& family, bool bold, Found& out);
+  /// The system's best font for a pattern (which it takes and frees) at the weight asked; with `mustHave`,
+  /// only a font that really has that character.
+  std::optional<Found> bestSystemMatch(_FcPattern* pattern, bool bold, std::optional<char32_t> mustHave = {});
   FaceId addFace(const Found& found, bool bold);
   FaceId resolveChain(const std::string& family, bool bold);
   FaceId systemFaceFor(char32_t cp, bool bold);
