@@ -17,25 +17,21 @@ ParticleInitializer ranged(double min, double max, double Particle::*field, doub
   };
 }
 
-}  // namespace
-
-ParticleInitializer position(Zone zone) {
-  return [zone](Emitter& e, Particle& p) {
+/// A point drawn from a zone into a pair of fields (two draws, in order: the same sequence for the same seed).
+ParticleInitializer pointInZone(Zone zone, double Particle::*xField, double Particle::*yField) {
+  return [=](Emitter& e, Particle& p) {
     double u = e.random();
     Point at = zone.at(u, e.random());
-    p.x = at.x;
-    p.y = at.y;
+    p.*xField = at.x;
+    p.*yField = at.y;
   };
 }
 
-ParticleInitializer velocity(Zone zone) {
-  return [zone](Emitter& e, Particle& p) {
-    double u = e.random();
-    Point v = zone.at(u, e.random());
-    p.vx = v.x;
-    p.vy = v.y;
-  };
-}
+}  // namespace
+
+ParticleInitializer position(Zone zone) { return pointInZone(zone, &Particle::x, &Particle::y); }
+
+ParticleInitializer velocity(Zone zone) { return pointInZone(zone, &Particle::vx, &Particle::vy); }
 
 ParticleInitializer velocity(double minSpeed, double maxSpeed, double minAngle, double maxAngle) {
   return [=](Emitter& e, Particle& p) {
