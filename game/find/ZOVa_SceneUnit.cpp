@@ -94,7 +94,7 @@ void ZOVa_SceneUnit::initial() {
   auto& library = rt::App::current().service<rt::Library>();
   bg = library.createBitmap("AFMenuBg");
   bg->name = "bg";
-  bg->x = -256;
+  bg->x = AppData::FULL_SCREEN_X;
   bg->y = 0;
   addChild(bg);
 

@@ -1,6 +1,7 @@
 #include "game/front/PanelCloser.hpp"
 
 #include "game/front/ZOVa_TitlePage.hpp"
+#include "game/shell/AppData.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
 #include "runtime/library/Library.hpp"
@@ -22,8 +23,7 @@ void closePanel(rt::DisplayObject& panel) {
 void addMenuBackground(rt::Container& panel) {
   auto background = rt::App::current().service<rt::Library>().createBitmap("AFMenuBg");
   background->name = "bg";
-  // Full-screen art is drawn for the whole stage, whose left edge is at scene x -256.
-  background->x = -256;
+  background->x = AppData::FULL_SCREEN_X;
   panel.addChildAt(background, 0);
 }
 

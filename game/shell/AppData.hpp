@@ -15,6 +15,9 @@ class AppData {
   static inline const std::string MUSIC_OFF = "musicOff";
   static inline const std::string EFFECT_ON = "effectOn";
   static inline const std::string EFFECT_OFF = "effectOff";
+  /// Scene x of the stage's left edge on every system, where full-screen art is placed (the mask shows the
+  /// scene from here to 1024).
+  static constexpr double FULL_SCREEN_X = -256;
 
   static inline std::string AppVersion = "1.0.3";
   static inline std::string AppName = "DURAR";

@@ -2,6 +2,7 @@
 
 #include "game/find/FindScreens.hpp"
 #include "game/front/FrontScreens.hpp"
+#include "game/shell/AppData.hpp"
 #include "game/shell/Copyright.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
 
@@ -10,8 +11,7 @@ namespace durar {
 void registerShellScreens() {
   ZOVa_SceneMain::registerScreen("Copyright", [](const ScreenArgs&) {
     auto clip = Copyright::create();
-    // Full-screen art is drawn for the whole stage, whose left edge is at scene x -256.
-    clip->x = -256;
+    clip->x = AppData::FULL_SCREEN_X;
     clip->gotoAndPlay(1);
     return clip;
   });
