@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Screens.hpp"
 #include "game/shell/Main.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/BuildInfo.hpp"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
   try {
     rt::App app(options.headless ? rt::App::Mode::Headless : rt::App::Mode::Window, options);
+    durar::registerScreens();
     auto game = durar::Main::start(app);
     if (options.headless) return rt::HeadlessDriver(app, options.script.empty() ? "script" : options.script).run(script);
     return app.run();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/front/LanguageFrames.hpp"
+#include "game/lib/display/LanguageFrames.hpp"
 #include "game/lib/ad/TaloAD.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/net/TaloSharedObject.hpp"

@@ -1,7 +1,7 @@
 #include "game/front/PanelExit.hpp"
 
 #include "game/front/ArtChild.hpp"
-#include "game/front/LanguageFrames.hpp"
+#include "game/lib/display/LanguageFrames.hpp"
 #include "game/front/PanelCloser.hpp"
 #include "game/shell/AppData.hpp"
 #include "runtime/app/App.hpp"

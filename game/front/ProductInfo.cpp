@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/front/ArtChild.hpp"
-#include "game/front/LanguageFrames.hpp"
+#include "game/lib/display/LanguageFrames.hpp"
 #include "game/front/PanelCloser.hpp"
 #include "game/lib/net/TaloSharedObject.hpp"
 #include "game/shell/AnalyticsEventType.hpp"

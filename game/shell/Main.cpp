@@ -3,7 +3,6 @@
 #include "game/lib/ad/TaloAD.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AppData.hpp"
-#include "game/shell/Screens.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/app/App.hpp"
@@ -18,7 +17,6 @@ rt::App& app() { return rt::App::current(); }
 }  // namespace
 
 std::shared_ptr<Main> Main::start(rt::App& running) {
-  registerShellScreens();
   auto root = std::make_shared<Main>();
   running.stage().addChild(root);
   running.announceLaunch();

@@ -7,7 +7,7 @@
 
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AppData.hpp"
-#include "game/shell/Screens.hpp"
+#include "app/Screens.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/analytics/Analytics.hpp"
@@ -27,7 +27,7 @@ class ChooseLanguage : public rt::test::TestApp {
     AppData::reset();
     SoundControl::reset();
     ZOVa_SceneMain::unregisterAll();
-    registerShellScreens();
+    registerScreens();
     listening = ZOVEvent::dispatcher().addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) {
       sent.push_back(static_cast<ZOVEvent&>(e).dataString());
       sentAtMs.push_back(app->clock().now());

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/AppData.hpp"
-#include "game/shell/Screens.hpp"
+#include "app/Screens.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/display/TextField.hpp"
@@ -24,7 +24,7 @@ class CopyrightClip : public rt::test::TestApp {
     TestApp::SetUp();
     AppData::reset();
     ZOVa_SceneMain::unregisterAll();
-    registerShellScreens();
+    registerScreens();
     listening = ZOVEvent::dispatcher().addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) {
       sent.push_back(static_cast<ZOVEvent&>(e).dataString());
       sentOnFrame.push_back(watched ? watched->currentFrame() : 0);

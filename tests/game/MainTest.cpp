@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Screens.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/utils/TaloTimer.hpp"
 #include "game/shell/AppData.hpp"
@@ -21,6 +22,7 @@ class GameStart : public rt::test::TestApp {
     options.os = os;
     options.screenHeight = screenHeight;
     TestApp::SetUp();
+    registerScreens();
     game = Main::start(*app);
   }
   void SetUp() override {

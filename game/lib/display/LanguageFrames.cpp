@@ -1,4 +1,4 @@
-#include "game/front/LanguageFrames.hpp"
+#include "game/lib/display/LanguageFrames.hpp"
 
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/SimpleButton.hpp"

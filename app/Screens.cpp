@@ -1,4 +1,4 @@
-#include "game/shell/Screens.hpp"
+#include "app/Screens.hpp"
 
 #include "game/find/FindScreens.hpp"
 #include "game/front/FrontScreens.hpp"
@@ -8,7 +8,7 @@
 
 namespace durar {
 
-void registerShellScreens() {
+void registerScreens() {
   ZOVa_SceneMain::registerScreen("Copyright", [](const ScreenArgs&) {
     auto clip = Copyright::create();
     clip->x = AppData::FULL_SCREEN_X;
