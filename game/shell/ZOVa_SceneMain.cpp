@@ -1,6 +1,7 @@
 #include "game/shell/ZOVa_SceneMain.hpp"
 
 #include <charconv>
+#include <exception>
 
 #include "game/shell/AnalyticsEventType.hpp"
 #include "game/shell/ZOVEvent.hpp"
@@ -54,6 +55,10 @@ void ZOVa_SceneMain::initial() {
   addChild(secondLayerContainer);
   aryFindPage = {"",   "A1", "B1", "C1", "D1", "D2", "D3", "E1", "E2",
                  "F1", "G1", "G2", "H1", "I1", "I2", "J1", "ComingSoon"};
+  // Listening first: even an opening clip that cannot be built leaves the Back key and the keys working.
+  auto& shared = ZOVEvent::dispatcher();
+  changePackListener_ = shared.addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) { changePack(e); });
+  removeQuizListener_ = shared.addEventListener(ZOVEvent::REMOVE_QUIZ, [this](rt::Event& e) { removeQuiz(e); });
   createContent("Copyright");
 }
 
@@ -85,45 +90,98 @@ std::optional<std::pair<std::string, ScreenArgs>> ZOVa_SceneMain::plan(const std
   return std::nullopt;
 }
 
-bool ZOVa_SceneMain::createContent(const std::string& key) {
+std::shared_ptr<rt::DisplayObject> ZOVa_SceneMain::build(const std::string& key) const {
   auto planned = plan(key);
   if (!planned) {
     rt::logLine("no screen is known for the key \"" + key + "\"; staying on the current screen");
-    return false;
+    return nullptr;
   }
   const auto& [screenName, args] = *planned;
   auto factory = registry().find(screenName);
   if (factory == registry().end()) {
     rt::logLine("the screen " + screenName + " for \"" + key + "\" is not built yet; staying on the current screen");
-    return false;
+    return nullptr;
   }
+  std::shared_ptr<rt::DisplayObject> screen;
+  try {
+    screen = factory->second(args);
+  } catch (const std::exception& error) {
+    rt::logLine("the screen " + screenName + " for \"" + key + "\" could not be made (" + error.what() +
+                "); staying on the current screen");
+    return nullptr;
+  } catch (...) {
+    rt::logLine("the screen " + screenName + " for \"" + key + "\" could not be made; staying on the current screen");
+    return nullptr;
+  }
+  if (!screen)
+    rt::logLine("the screen " + screenName + " for \"" + key + "\" came back empty; staying on the current screen");
+  return screen;
+}
+
+bool ZOVa_SceneMain::createContent(const std::string& key) {
+  std::shared_ptr<rt::DisplayObject> screen;
+  if (prepared_.screen && prepared_.key == key) screen = std::move(prepared_.screen);
+  prepared_ = {};
+  if (!screen) screen = build(key);
+  if (!screen) return false;
+  // Only now that the next screen exists does anything change.
+  const std::string screenName = plan(key)->first;
   removeCurrent();
   if (screenName == "Find") {
     Map_PackNum = unitNum;
+    logAnalytics(AnalyticsEventType::FIND_PAGE, {{"FindPage", key}});
   } else if (screenName == "Category") {
     unitNum = *parseNumber(key) - 10;
     Map_PackNum = unitNum;
+    logAnalytics(AnalyticsEventType::CATEGORY, {{"Category", CATEGORY_LETTER[unitNum] + std::to_string(unitNum)}});
   } else if (screenName == "ComingSoon") {
     unitNum = 11;
     Map_PackNum = 11;
-  }
-  std::shared_ptr<rt::DisplayObject> screen = factory->second(args);
-  if (screenName == "Find") {
-    logAnalytics(AnalyticsEventType::FIND_PAGE, {{"FindPage", key}});
-  } else if (screenName == "Category") {
-    logAnalytics(AnalyticsEventType::CATEGORY, {{"Category", args.categoryLetter + std::to_string(unitNum)}});
-  } else if (screenName == "ComingSoon") {
     logAnalytics(AnalyticsEventType::COMING_SOON);
   }
-  if (!changePackListener_.connected()) {
-    auto& shared = ZOVEvent::dispatcher();
-    changePackListener_ = shared.addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) { changePack(e); });
-    removeQuizListener_ = shared.addEventListener(ZOVEvent::REMOVE_QUIZ, [this](rt::Event& e) { removeQuiz(e); });
-  }
-  if (!screen) return false;
   tempContainer = screen;
   secondLayerContainer->addChild(screen);
   return true;
+}
+
+bool ZOVa_SceneMain::canChange(const std::string& key) const {
+  auto r = route(key);
+  if (!r) return false;
+  auto planned = plan(r->next);
+  return planned && hasScreen(planned->first);
+}
+
+bool ZOVa_SceneMain::prepare(const std::string& data) {
+  prepared_ = {};
+  auto r = route(data);
+  if (!r) {
+    rt::logLine("navigation to \"" + data + "\" leads nowhere; staying on the current screen");
+    return false;
+  }
+  auto screen = build(r->next);
+  if (!screen) return false;
+  prepared_ = {r->next, std::move(screen)};
+  return true;
+}
+
+ZOVa_SceneMain* ZOVa_SceneMain::holding(const rt::DisplayObject& screen) {
+  rt::Container* layer = screen.parent();
+  auto* switcher = layer ? dynamic_cast<ZOVa_SceneMain*>(layer->parent()) : nullptr;
+  if (!switcher || switcher->secondLayerContainer.get() != layer || switcher->tempContainer.get() != &screen)
+    return nullptr;
+  return switcher;
+}
+
+ZOVa_SceneMain::Leave ZOVa_SceneMain::leave(rt::DisplayObject& screen, const std::string& key,
+                                            const std::function<void()>& tearDown) {
+  ZOVa_SceneMain* switcher = holding(screen);
+  if (switcher && !switcher->prepare(key)) return Leave::Refused;
+  if (tearDown) tearDown();
+  ZOVEvent next(ZOVEvent::CHANGE_PACK, key);
+  ZOVEvent::dispatcher().dispatchEvent(next);
+  if (!switcher) return Leave::Gone;
+  switcher->prepared_ = {};
+  return switcher->tempContainer.get() == &screen ? Leave::Stayed : Leave::Gone;
 }
 
 void ZOVa_SceneMain::removeCurrent() {
@@ -152,63 +210,73 @@ void ZOVa_SceneMain::removeQuiz(rt::Event&) {
   if (createContent("Home")) keyboardPrev = "HomeKeyBack";
 }
 
-void ZOVa_SceneMain::changePack(rt::Event& event) {
-  auto* zov = dynamic_cast<ZOVEvent*>(&event);
-  const std::string data = zov ? zov->dataString() : std::string();
-  // Work on copies and keep them only if the next screen could be built.
-  int page = unitPage, unit = unitNum;
-  std::string next, prevAfter;
+std::optional<ZOVa_SceneMain::Route> ZOVa_SceneMain::route(const std::string& data) const {
+  Route r;
+  r.page = unitPage;
+  r.unit = unitNum;
   auto findPage = [&](int p) -> std::string {
     if (p < 1 || p >= static_cast<int>(aryFindPage.size())) return {};
     return aryFindPage[p];
   };
   if (data == "ChooseLanguage") {
-    next = prevAfter = "ChooseLanguage";
+    r.next = r.prevAfter = "ChooseLanguage";
   } else if (data == "Home") {
-    next = "Home", prevAfter = "HomeKeyBack";
+    r.next = "Home", r.prevAfter = "HomeKeyBack";
   } else if (data == "Menu" || data == "Quiz" || data == "Edu" || data == "More") {
-    next = data, prevAfter = "Home";
+    r.next = data, r.prevAfter = "Home";
   } else if (data == "Next" || data == "Prev" || data == "Again") {
-    page += data == "Next" ? 1 : data == "Prev" ? -1 : 0;
-    next = findPage(page);
-    prevAfter = "Menu";
+    r.page += data == "Next" ? 1 : data == "Prev" ? -1 : 0;
+    r.next = findPage(r.page);
+    r.prevAfter = "Menu";
+    r.walks = true;
   } else if (data == "Keyboard") {
-    if (keyboardPrev.empty()) return;  // nothing remembered yet: the opening clip carries on
+    if (keyboardPrev.empty()) return std::nullopt;
     std::string target = keyboardPrev;
     if (keybaordPPrev == keyboardPrev) {
       if (target == "Home") target = "HomeKeyBack";
       else if (target == "Menu") target = "Home";
     }
-    if (!createContent(target)) return;
-    keyboardPrev = target;
-    keybaordPPrev = target;
-    return;
+    r.next = r.prevAfter = target;
+    r.backKey = true;
   } else if (auto n = data.size() > 1 ? parseNumber(std::string_view(data).substr(1)) : std::nullopt) {
     if (*n >= 1 && *n <= 10) {
-      page = UNIT_FIRST_PAGE[*n];
-      unit = *n;
-      next = findPage(page);
+      r.page = UNIT_FIRST_PAGE[*n];
+      r.unit = *n;
+      r.next = findPage(r.page);
     } else if (*n >= 11 && *n <= 19) {
-      next = std::to_string(*n);
+      r.next = std::to_string(*n);
     } else if (*n >= 20) {
-      next = "ComingSoon";
+      r.next = "ComingSoon";
     }
-    prevAfter = "Menu";
+    r.prevAfter = "Menu";
   }
-  if (next.empty()) {
+  if (r.next.empty()) return std::nullopt;
+  return r;
+}
+
+void ZOVa_SceneMain::changePack(rt::Event& event) {
+  auto* zov = dynamic_cast<ZOVEvent*>(&event);
+  const std::string data = zov ? zov->dataString() : std::string();
+  // Nothing remembered yet: the opening clip carries on.
+  if (data == "Keyboard" && keyboardPrev.empty()) return;
+  auto r = route(data);
+  if (!r) {
+    prepared_ = {};
     rt::logLine("navigation to \"" + data + "\" leads nowhere; staying on the current screen");
     return;
   }
+  // The new page and unit are tried out and kept only if the next screen could be built.
   int oldPage = unitPage, oldUnit = unitNum;
-  unitPage = page;
-  unitNum = unit;
-  if (data == "Next" || data == "Prev" || data == "Again") changeUnitNum();
-  if (!createContent(next)) {
+  unitPage = r->page;
+  unitNum = r->unit;
+  if (r->walks) changeUnitNum();
+  if (!createContent(r->next)) {
     unitPage = oldPage;
     unitNum = oldUnit;
     return;
   }
-  keyboardPrev = prevAfter;
+  keyboardPrev = r->prevAfter;
+  if (r->backKey) keybaordPPrev = r->next;
 }
 
 }  // namespace durar

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,8 +16,9 @@ namespace durar {
 /// the Back key opens next. It never calls into a screen: it only adds it (which starts it) and takes it out.
 ///
 /// Screens register their makers by screen name ("Copyright", "ChooseLanguage", "TitlePage", "SceneUnit",
-/// "QuizA", "Education", "MoreApps", "Find", "Category", "ComingSoon"). A destination whose screen has no
-/// maker yet logs one line and leaves the current screen in place.
+/// "QuizA", "Education", "MoreApps", "Find", "Category", "ComingSoon"). The next screen is built before
+/// anything else happens: a destination that leads nowhere, has no maker, or whose maker returns nothing or
+/// throws logs one line and changes nothing (the current screen stays, nothing is logged or moved).
 class ZOVa_SceneMain : public StageListenerSP {
  public:
   /// The unit, 1 to 11, that the unit map shows first.
@@ -25,6 +27,20 @@ class ZOVa_SceneMain : public StageListenerSP {
   static void registerScreen(const std::string& screenName, ScreenFactory factory);
   static void unregisterAll();
   static bool hasScreen(const std::string& screenName);
+
+  /// Whether "changePack" with this key would lead to a screen now: the key routes to a screen key whose
+  /// maker is registered. Nothing is built or changed.
+  bool canChange(const std::string& key) const;
+
+  /// What became of a screen's request to leave.
+  enum class Leave { Gone, Refused, Stayed };
+  /// How a screen leaves. The switcher holding it builds the screen for `key` first; when it cannot, nothing
+  /// else happens (Refused). Otherwise `tearDown` runs and "changePack" `key` is sent: Gone when the screen
+  /// was taken away, Stayed when it is still the current screen and must make itself interactive again. A
+  /// screen that no switcher holds just tears down and sends (Gone).
+  static Leave leave(rt::DisplayObject& screen, const std::string& key, const std::function<void()>& tearDown);
+  /// The switcher whose current screen `screen` is, or null.
+  static ZOVa_SceneMain* holding(const rt::DisplayObject& screen);
 
   int unitNum = 1;
   int unitPage = 0;
@@ -45,9 +61,24 @@ class ZOVa_SceneMain : public StageListenerSP {
   void initial() override;
 
  private:
+  /// Where a "changePack" key leads from here: the screen key and the state that go with it.
+  struct Route {
+    std::string next;
+    int page = 0, unit = 1;
+    std::string prevAfter;
+    bool walks = false;    // "Next", "Prev", "Again": the unit follows the page
+    bool backKey = false;  // "Keyboard": also remembered as the last Back key's screen
+  };
+  /// The route of a key, or nothing when it leads nowhere. Changes nothing.
+  std::optional<Route> route(const std::string& data) const;
   /// What building a screen key takes: the maker's name and its arguments, or nothing for an unknown key.
   std::optional<std::pair<std::string, ScreenArgs>> plan(const std::string& key) const;
-  /// Builds the screen for a key; false (and the current screen stays) when it cannot be built.
+  /// Calls the maker of a screen key; null, with one line logged, when it cannot be built.
+  std::shared_ptr<rt::DisplayObject> build(const std::string& key) const;
+  /// Builds ahead the screen that "changePack" `data` is about to ask for; false when it cannot be built.
+  bool prepare(const std::string& data);
+  /// Builds the screen for a key, and only then drops the current one and does what goes with the key;
+  /// false (and nothing changed) when it cannot be built.
   bool createContent(const std::string& key);
   void changePack(rt::Event& event);
   void removeQuiz(rt::Event& event);
@@ -57,6 +88,11 @@ class ZOVa_SceneMain : public StageListenerSP {
   void removeCurrent();
 
   rt::Connection changePackListener_, removeQuizListener_;
+  /// A screen built by leave() for the dispatch it is about to make.
+  struct Prepared {
+    std::string key;
+    std::shared_ptr<rt::DisplayObject> screen;
+  } prepared_;
 };
 
 }  // namespace durar
