@@ -8,7 +8,6 @@
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/net/TaloSharedObject.hpp"
 #include "game/shell/AppData.hpp"
-#include "game/shell/ZOVEvent.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/anim/TweenEngine.hpp"
 #include "runtime/app/App.hpp"
@@ -104,12 +103,6 @@ void ZOVa_SceneUnit::initial() {
   buildUnits();
   mapContainer->x = vecPackXp[packNum];
 
-  pressListener_ = addEventListener(rt::EventType::MOUSE_DOWN, [this](rt::Event& e) { press(e); });
-  // The switcher takes the map away without a word on the Back key: that is a leave too.
-  removedListener_ = addEventListener(rt::EventType::REMOVED_FROM_STAGE, [this](rt::Event& e) {
-    if (e.target() == this) removeMC();
-  });
-
   for (int k = 1; k <= packProjectNum; ++k) {
     const double scale = k == packNum ? 1 : 0.8;
     vecMapU[k]->scaleX = vecMapU[k]->scaleY = scale;
@@ -134,8 +127,17 @@ void ZOVa_SceneUnit::initial() {
   btnHome->x = AppData::wideLayout() ? -196 : -68;
   btnHome->y = 60;
   addChild(btnHome);
-  homeListener_ = btnHome->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { homeClick(); });
   addBanner();
+  listen();
+}
+
+void ZOVa_SceneUnit::listen() {
+  pressListener_ = addEventListener(rt::EventType::MOUSE_DOWN, [this](rt::Event& e) { press(e); });
+  homeListener_ = btnHome->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { homeClick(); });
+  // The switcher takes the map away without a word on the Back key: that is a leave too.
+  removedListener_ = addEventListener(rt::EventType::REMOVED_FROM_STAGE, [this](rt::Event& e) {
+    if (e.target() == this) removeMC();
+  });
 }
 
 void ZOVa_SceneUnit::buildUnits() {
@@ -239,9 +241,11 @@ void ZOVa_SceneUnit::release(rt::Event& event) {
   tempGlobalBtn.reset();
   if (button && clickMove) {
     clickMove = false;
-    const std::string key = button->name;
-    removeMC();
-    send(key);
+    const auto outcome = leave(button->name);
+    if (outcome == ZOVa_SceneMain::Leave::Gone) return;
+    // Refused, the tap stays on the map: the button shrinks back and the strip settles on its unit.
+    rt::tween(button, {{"scaleX", 1.0}, {"scaleY", 1.0}}, {.duration = 1, .owner = weak_from_this()});
+    snap();
     return;
   }
   if (button) rt::tween(button, {{"scaleX", 1.0}, {"scaleY", 1.0}}, {.duration = 1, .owner = weak_from_this()});
@@ -273,8 +277,8 @@ void ZOVa_SceneUnit::snap() {
 void ZOVa_SceneUnit::homeClick() {
   // A drag that happens to end on the button is no tap.
   if (farthest_ >= TAP_SLOP) return;
-  removeMC();
-  send("Home");
+  // Back from a refusal after the tear-down, the strip's snap was stopped: start it again.
+  if (leave("Home") == ZOVa_SceneMain::Leave::Stayed) snap();
 }
 
 void ZOVa_SceneUnit::removeMC() {
@@ -293,9 +297,13 @@ void ZOVa_SceneUnit::removeMC() {
   snapTween_.reset();
 }
 
-void ZOVa_SceneUnit::send(const std::string& key) {
-  ZOVEvent next(ZOVEvent::CHANGE_PACK, key);
-  ZOVEvent::dispatcher().dispatchEvent(next);
+ZOVa_SceneMain::Leave ZOVa_SceneUnit::leave(const std::string& key) {
+  const auto outcome = ZOVa_SceneMain::leave(*this, key, [this] { removeMC(); });
+  if (outcome == ZOVa_SceneMain::Leave::Stayed) {
+    tornDown_ = false;
+    listen();
+  }
+  return outcome;
 }
 
 }  // namespace durar

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/shell/StageListener.hpp"
+#include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/anim/Tween.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Shape.hpp"
@@ -75,7 +76,7 @@ class ZOVa_SceneUnit : public StageListenerMC {
   std::shared_ptr<rt::SimpleButton> btnHome;
 
   /// Stops every listener of the map and the snapping strip, and writes the centred unit into
-  /// `Map_PackNum`. Runs before the map sends a key, and when it leaves the stage; once.
+  /// `Map_PackNum`. Runs before the map sends a key the switcher accepts, and when it leaves the stage.
   void removeMC();
 
   /// Whether a finger is down on the map.
@@ -101,7 +102,10 @@ class ZOVa_SceneUnit : public StageListenerMC {
   /// The pointer's x in the screen's coordinates, where the strip's x is measured.
   double screenX(const rt::MouseEvent& mouse) const;
   bool isUnitButton(const std::string& name) const;
-  void send(const std::string& key);
+  void listen();
+  /// Tears down and sends `key` unless the switcher refuses it; a map that is still showing afterwards
+  /// listens again.
+  ZOVa_SceneMain::Leave leave(const std::string& key);
 
   bool pressing_ = false;
   bool tornDown_ = false;

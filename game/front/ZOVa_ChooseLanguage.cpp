@@ -5,7 +5,7 @@
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AnalyticsEventType.hpp"
 #include "game/shell/AppData.hpp"
-#include "game/shell/ZOVEvent.hpp"
+#include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/anim/TweenEngine.hpp"
 #include "runtime/app/App.hpp"
@@ -42,10 +42,9 @@ void ZOVa_ChooseLanguage::initial() {
       rt::logOnce("chooser-art:" + buttonName, "the language chooser's art has no button " + buttonName +
                                                    "; that language cannot be chosen");
       button = std::make_shared<rt::SimpleButton>();
-      continue;
     }
-    taps_ += button->addEventListener(rt::EventType::CLICK, [this, buttonName](rt::Event&) { chooseHandler(buttonName); });
   }
+  listenForTaps();
   for (const auto& code : DIMMED) {
     if (auto dimmed = getChildByName(code + "_btn")) {
       dimmed->alpha = DIMMED_ALPHA;
@@ -64,7 +63,22 @@ void ZOVa_ChooseLanguage::initial() {
   own(addEventListener(FADE_END, [this](rt::Event&) { fadeEnded(); }));
 }
 
+void ZOVa_ChooseLanguage::listenForTaps() {
+  std::shared_ptr<rt::SimpleButton>* fields[] = {&en_btn, &tc_btn, &sc_btn};
+  for (size_t i = 0; i < OFFERED.size(); ++i) {
+    const std::string buttonName = OFFERED[i] + "_btn";
+    // The stand-in for a button missing from the art is in no tree and takes no taps.
+    if ((*fields[i])->parent() != this) continue;
+    taps_ += (*fields[i])->addEventListener(rt::EventType::CLICK, [this, buttonName](rt::Event&) { chooseHandler(buttonName); });
+  }
+}
+
 void ZOVa_ChooseLanguage::chooseHandler(const std::string& buttonName) {
+  // Without a title page to go to, a choice would fade the chooser out for nothing: it stays as it is.
+  if (auto* switcher = ZOVa_SceneMain::holding(*this); switcher && !switcher->canChange("Home")) {
+    rt::logOnce("chooser-no-home", "the title page cannot be opened; the language chooser stays");
+    return;
+  }
   const std::string code = buttonName.substr(0, buttonName.size() - 4);
   putFirst(AppData::LANG_Vec, code);
 
@@ -93,8 +107,11 @@ void ZOVa_ChooseLanguage::chooseHandler(const std::string& buttonName) {
 }
 
 void ZOVa_ChooseLanguage::fadeEnded() {
-  ZOVEvent home(ZOVEvent::CHANGE_PACK, std::string("Home"));
-  ZOVEvent::dispatcher().dispatchEvent(home);
+  if (ZOVa_SceneMain::leave(*this, "Home", {}) == ZOVa_SceneMain::Leave::Gone) return;
+  // Still showing: come back, unmarked, and take a choice again.
+  alpha = 1;
+  chosen_bg->visible = false;
+  listenForTaps();
 }
 
 }  // namespace durar

@@ -11,7 +11,9 @@ namespace durar {
 /// The language chooser that follows the opening clip at every start. A tap on one of the three offered
 /// languages marks it, makes it the current language and the first of AppData::LANG_Vec (the others keep
 /// their circular order), and fades the screen out; when the fade ends it sends "changePack" "Home". Only the
-/// first tap counts. Languages not offered yet are shown faded and take no taps.
+/// first tap counts, unless the title page cannot be opened: then a tap changes nothing, and a chooser that
+/// is still showing after its fade comes back to take a choice again. Languages not offered yet are shown
+/// faded and take no taps.
 class ZOVa_ChooseLanguage : public StageListenerMC {
  public:
   /// The languages that can be chosen, by the instance names of their buttons (code + "_btn").
@@ -40,6 +42,7 @@ class ZOVa_ChooseLanguage : public StageListenerMC {
   void initial() override;
 
  private:
+  void listenForTaps();
   void chooseHandler(const std::string& buttonName);
   void fadeEnded();
 

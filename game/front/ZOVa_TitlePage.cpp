@@ -12,6 +12,7 @@
 #include "game/shell/AnalyticsEventType.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
+#include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/anim/TweenEngine.hpp"
 #include "runtime/app/App.hpp"
@@ -97,7 +98,7 @@ void ZOVa_TitlePage::initial() {
   unitTitle_mc->gotoAndStop(language());
 
   enterCreatures();
-  bugTimer.emplace([this] { idleTick(); }, std::any{}, nullptr, std::any{}, IDLE_MS, 0, this);
+  startIdleTimer();
   placeForSystem();
   showRank();
   star_txt->setText(std::to_string(starGet) + "/" + std::to_string(starTotal));
@@ -105,9 +106,9 @@ void ZOVa_TitlePage::initial() {
 
   bugInf_mc->mouseChildren = false;
   bugInf_mc->buttonMode = true;
-  clicks_ += bugInf_mc->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { entryClicked("bugInf_mc"); });
   enterButtons();
   setUpTools();
+  listen();
   // Leaving by any path (the Back key included) stops the idle timer; kept apart from own(), which the
   // base class clears before this would run.
   leftStage_ = addEventListener(rt::EventType::REMOVED_FROM_STAGE, [this](rt::Event& e) {
@@ -181,8 +182,6 @@ void ZOVa_TitlePage::enterButtons() {
     button->gotoAndStop(language());
     button->mouseChildren = false;
     button->buttonMode = true;
-    std::string buttonName = button->name;
-    clicks_ += button->addEventListener(rt::EventType::CLICK, [this, buttonName](rt::Event&) { entryClicked(buttonName); });
   }
 }
 
@@ -197,11 +196,30 @@ void ZOVa_TitlePage::setUpTools() {
     tools_btn->y = 705;
   }
   addChild(tools_btn);
+}
+
+void ZOVa_TitlePage::listen() {
+  clicks_ += bugInf_mc->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { entryClicked("bugInf_mc"); });
+  for (const auto& button : entries()) {
+    std::string buttonName = button->name;
+    clicks_ += button->addEventListener(rt::EventType::CLICK, [this, buttonName](rt::Event&) { entryClicked(buttonName); });
+  }
   std::vector<std::string> types{ZOVEvent::INFO_DISPLAY, ZOVEvent::LANGUAGE_CHANGE, ZOVEvent::MUSIC_ON,
                                  ZOVEvent::MUSIC_OFF, ZOVEvent::EFFECT_ON, ZOVEvent::EFFECT_OFF};
-  if (android) types.push_back(ZOVEvent::EXIT_DISPLAY);
+  if (AppData::OperatingSystem == "Android") types.push_back(ZOVEvent::EXIT_DISPLAY);
   for (const auto& type : types)
     toolNews_ += addEventListener(type, [this, type](rt::Event&) { toolEvent(type); });
+}
+
+void ZOVa_TitlePage::startIdleTimer() {
+  bugTimer.emplace([this] { idleTick(); }, std::any{}, nullptr, std::any{}, IDLE_MS, 0, this);
+}
+
+void ZOVa_TitlePage::resume() {
+  // The page was deaf only inside the dispatch that came back, so no tool news was missed: the sound
+  // switches still match what plays.
+  listen();
+  startIdleTimer();
 }
 
 void ZOVa_TitlePage::idleTick() {
@@ -235,11 +253,13 @@ void ZOVa_TitlePage::entryClicked(const std::string& buttonName) {
                                       {"btnMore_mc", "MoreApps", "More"}};
   for (const Entry& entry : ENTRIES) {
     if (buttonName != entry.button) continue;
-    logButton(entry.analytics);
-    release();
-    // The switcher takes this page away inside the dispatch; nothing of it may run afterwards.
-    ZOVEvent leave(ZOVEvent::CHANGE_PACK, std::string(entry.key));
-    ZOVEvent::dispatcher().dispatchEvent(leave);
+    // A refused entry leaves the page as it was; one that comes back with the page still current finds it
+    // released and must bring it back to life. Once gone, nothing of the page may run.
+    const auto outcome = ZOVa_SceneMain::leave(*this, entry.key, [this, &entry] {
+      logButton(entry.analytics);
+      release();
+    });
+    if (outcome == ZOVa_SceneMain::Leave::Stayed) resume();
     return;
   }
 }

@@ -82,8 +82,13 @@ class ZOVa_TitlePage : public StageListenerMC {
   void slideStarCard();
   void toolEvent(const std::string& type);
   void openPanel(std::shared_ptr<rt::DisplayObject> panel);
+  /// Listens for the entries, the star card and the tool strip's news.
+  void listen();
+  void startIdleTimer();
   /// Stops everything that could still call into the page: its buttons, the tool strip's news, the idle timer.
   void release();
+  /// Undoes release() when a navigation came back with the page still showing.
+  void resume();
   std::vector<std::shared_ptr<rt::Clip>> entries() const { return {btnEnter_mc, btnQuiz_mc, btnEdu_mc, btnMore_mc}; }
 
   bool openAndroidExit_ = false;

@@ -45,6 +45,8 @@ void ZOVa_SceneMain::registerScreen(const std::string& screenName, ScreenFactory
   registry()[screenName] = std::move(factory);
 }
 
+void ZOVa_SceneMain::unregisterScreen(const std::string& screenName) { registry().erase(screenName); }
+
 void ZOVa_SceneMain::unregisterAll() { registry().clear(); }
 
 bool ZOVa_SceneMain::hasScreen(const std::string& screenName) { return registry().count(screenName) > 0; }

@@ -25,6 +25,8 @@ class ZOVa_SceneMain : public StageListenerSP {
   static inline int Map_PackNum = 1;
 
   static void registerScreen(const std::string& screenName, ScreenFactory factory);
+  /// Forgets one screen's maker: keys that lead to it are refused from now on.
+  static void unregisterScreen(const std::string& screenName);
   static void unregisterAll();
   static bool hasScreen(const std::string& screenName);
 

@@ -220,6 +220,46 @@ TEST_F(ChooseLanguage, ABackKeyDuringTheFadeRebuildsTheChooserAndTheOldFadeSends
   EXPECT_EQ(titlePages, 1);
 }
 
+TEST_F(ChooseLanguage, WithoutATitlePageToGoToTheChooserStaysAndTakesAChoiceLater) {
+  scene = std::make_shared<ZOVa_SceneMain>();
+  app->stage().addChild(scene);
+  ZOVEvent::dispatcher().dispatchEvent(ZOVEvent(ZOVEvent::CHANGE_PACK, std::string("ChooseLanguage")));
+  auto chooser = std::dynamic_pointer_cast<ZOVa_ChooseLanguage>(scene->tempContainer);
+  ASSERT_NE(chooser, nullptr);
+  sent.clear();
+
+  // No maker: the tap is refused before anything changes.
+  ZOVa_SceneMain::unregisterScreen("TitlePage");
+  tap(chooser, "tc_btn");
+  waitMs(1500);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(AppData::LANGUAGE.empty());
+  EXPECT_EQ(AppData::LANG_Vec, (Langs{"en", "tc", "sc"}));
+  EXPECT_TRUE(logged("ChooseLanguage").empty());
+  EXPECT_FALSE(chooser->chosen_bg->visible);
+  EXPECT_DOUBLE_EQ(chooser->alpha, 1);
+
+  // A maker that returns nothing is only found out when the fade ends: the chooser comes back.
+  ZOVa_SceneMain::registerScreen("TitlePage", [](const ScreenArgs&) { return std::shared_ptr<rt::DisplayObject>(); });
+  tap(chooser, "sc_btn");
+  waitMs(1100);
+  EXPECT_EQ(scene->tempContainer, chooser);
+  EXPECT_DOUBLE_EQ(chooser->alpha, 1);
+  EXPECT_FALSE(chooser->chosen_bg->visible);
+
+  int titlePages = 0;
+  ZOVa_SceneMain::registerScreen("TitlePage", [&titlePages](const ScreenArgs&) {
+    ++titlePages;
+    return std::make_shared<rt::Container>();
+  });
+  tap(chooser, "en_btn");
+  EXPECT_EQ(AppData::LANGUAGE, "en");
+  waitMs(1100);
+  EXPECT_EQ(titlePages, 1);
+  EXPECT_NE(scene->tempContainer, chooser);
+  EXPECT_EQ(scene->keyboardPrev, "HomeKeyBack");
+}
+
 TEST_F(ChooseLanguage, TheSwitcherBuildsItForItsKey) {
   ASSERT_TRUE(ZOVa_SceneMain::hasScreen("ChooseLanguage"));
   scene = std::make_shared<ZOVa_SceneMain>();

@@ -1,5 +1,8 @@
 #include "game/shell/ZOVa_SceneMain.hpp"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "game/shell/AppData.hpp"
@@ -238,6 +241,155 @@ TEST_F(SceneMain, AScreenNotBuiltYetLeavesTheCurrentOneInPlace) {
   send("u4");
   EXPECT_EQ(scene->tempContainer, title);
   EXPECT_EQ(scene->unitNum, 1) << "state moves only with a screen that could be built";
+}
+
+TEST_F(SceneMain, AScreenThatCannotBeMadeChangesNothing) {
+  struct Refusal {
+    const char* what;
+    ScreenFactory maker;  // empty: no maker at all
+  };
+  const Refusal refusals[] = {
+      {"no maker", {}},
+      {"a maker that returns nothing", [](const ScreenArgs&) { return std::shared_ptr<rt::DisplayObject>(); }},
+      {"a maker that throws",
+       [](const ScreenArgs&) -> std::shared_ptr<rt::DisplayObject> { throw std::runtime_error("broken art"); }},
+  };
+  struct Case {
+    const char* key;
+    const char* screen;
+  };
+  // From a level, where every kind of key can be sent and each moves some state when it is taken.
+  const Case cases[] = {{"Next", "Find"},      {"Prev", "Find"},     {"Again", "Find"}, {"u5", "Find"},
+                        {"u15", "Category"},   {"u21", "ComingSoon"}, {"Home", "TitlePage"},
+                        {"Menu", "SceneUnit"}, {"Quiz", "QuizA"},    {"Keyboard", "SceneUnit"}};
+  for (const Refusal& refusal : refusals) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.key) + " with " + refusal.what);
+      send("Home");
+      send("Menu");
+      send("u4");
+      send("Next");  // D2
+      ASSERT_EQ(showing(), "Find D2");
+      auto level = scene->tempContainer;
+      const size_t logged = events().size();
+      const int page = scene->unitPage, unit = scene->unitNum, packNum = ZOVa_SceneMain::Map_PackNum;
+      const std::string back = scene->keyboardPrev, lastBack = scene->keybaordPPrev;
+      if (refusal.maker) ZOVa_SceneMain::registerScreen(c.screen, refusal.maker);
+      else ZOVa_SceneMain::unregisterScreen(c.screen);
+      EXPECT_EQ(scene->canChange(c.key), static_cast<bool>(refusal.maker)) << "asking sees only whether a maker is there";
+
+      ::testing::internal::CaptureStderr();
+      send(c.key);
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(scene->tempContainer, level);
+      EXPECT_EQ(level->parent(), scene->secondLayerContainer.get()) << "the level is still in the content layer";
+      EXPECT_EQ(scene->secondLayerContainer->numChildren(), 1);
+      EXPECT_EQ(events().size(), logged) << "nothing reported";
+      EXPECT_EQ(scene->unitPage, page);
+      EXPECT_EQ(scene->unitNum, unit);
+      EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, packNum);
+      EXPECT_EQ(scene->keyboardPrev, back);
+      EXPECT_EQ(scene->keybaordPPrev, lastBack);
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find(c.screen), std::string::npos) << said;
+
+      ZOVa_SceneMain::registerScreen(c.screen, [this, n = std::string(c.screen)](const ScreenArgs& a) {
+        ++built;
+        return std::make_shared<TestScreen>(n, a);
+      });
+    }
+  }
+}
+
+TEST_F(SceneMain, CanChangeSaysWhetherAKeyLeadsToAScreenWithAMaker) {
+  send("Home");
+  send("Menu");
+  send("u10");  // J1
+  ZOVa_SceneMain::unregisterScreen("Category");
+  struct Case {
+    const char* key;
+    bool leads;
+  };
+  const Case cases[] = {{"Home", true},      {"Menu", true},  {"Again", true}, {"Next", true}, {"Prev", true},
+                        {"u1", true},        {"u22", true},   {"Keyboard", true},
+                        {"u11", false},      {"u19", false},  {"zzz", false},  {"", false},    {"u0", false}};
+  const int builtBefore = built;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(scene->canChange(c.key), c.leads);
+  }
+  EXPECT_EQ(built, builtBefore) << "asking builds nothing";
+  EXPECT_EQ(showing(), "Find J1");
+  send("Next");  // coming soon, the end of the list
+  EXPECT_FALSE(scene->canChange("Next"));
+
+  auto fresh = std::make_shared<ZOVa_SceneMain>();
+  EXPECT_FALSE(fresh->canChange("Keyboard")) << "no Back key is remembered before the first screen key";
+}
+
+/// A screen that leaves through the switcher's leave() when clicked, and writes down what came of it.
+class LeavingScreen : public StageListenerSP {
+ public:
+  std::string key;
+  std::vector<std::string>* journal = nullptr;
+
+ protected:
+  void initial() override {
+    click = addEventListener(rt::EventType::CLICK, [this](rt::Event&) {
+      auto outcome = ZOVa_SceneMain::leave(*this, key, [this] { journal->push_back("torn down"); });
+      journal->push_back(outcome == ZOVa_SceneMain::Leave::Gone      ? "gone"
+                         : outcome == ZOVa_SceneMain::Leave::Refused ? "refused"
+                                                                     : "stayed");
+    });
+  }
+  rt::Connection click;
+};
+
+TEST_F(SceneMain, LeaveBuildsTheNextScreenOnceAndTearsDownOnlyWhenItCan) {
+  std::vector<std::string> journal;
+  ZOVa_SceneMain::registerScreen("TitlePage", [&](const ScreenArgs&) {
+    auto s = std::make_shared<LeavingScreen>();
+    s->key = "Menu";
+    s->journal = &journal;
+    return s;
+  });
+  int made = 0;
+  ZOVa_SceneMain::registerScreen("SceneUnit", [&](const ScreenArgs& a) -> std::shared_ptr<rt::DisplayObject> {
+    ++made;
+    return made == 1 ? nullptr : std::make_shared<TestScreen>("SceneUnit", a);
+  });
+  send("Home");
+  auto title = scene->tempContainer;
+  rt::Event click(rt::EventType::CLICK, true);
+  title->dispatchEvent(click);
+  EXPECT_EQ(journal, std::vector<std::string>{"refused"}) << "a maker that returns nothing is found out before the tear-down";
+  EXPECT_EQ(scene->tempContainer, title);
+  journal.clear();
+  title->dispatchEvent(click);
+  EXPECT_EQ(journal, (std::vector<std::string>{"torn down", "gone"}));
+  EXPECT_EQ(made, 2) << "the screen built to check is the one shown";
+  EXPECT_EQ(showing(), "SceneUnit");
+  EXPECT_EQ(scene->keyboardPrev, "Home");
+
+  // A screen that no switcher holds just tears down and sends.
+  journal.clear();
+  auto loose = std::make_shared<LeavingScreen>();
+  loose->key = "Quiz";
+  loose->journal = &journal;
+  app->stage().addChild(loose);
+  loose->dispatchEvent(click);
+  EXPECT_EQ(journal, (std::vector<std::string>{"torn down", "gone"}));
+  EXPECT_EQ(showing(), "QuizA") << "the switcher still takes the key";
+}
+
+TEST_F(SceneMain, AnOpeningClipThatCannotBeMadeLeavesTheSwitcherListening) {
+  app->stage().removeChildren();
+  ZOVa_SceneMain::unregisterScreen("Copyright");
+  scene = std::make_shared<ZOVa_SceneMain>();
+  app->stage().addChild(scene);
+  EXPECT_EQ(scene->tempContainer, nullptr);
+  send("ChooseLanguage");
+  EXPECT_EQ(showing(), "ChooseLanguage");
 }
 
 /// A screen that navigates from its own click handler and keeps working after the dispatch returns.

@@ -142,12 +142,14 @@ TEST_F(TitlePageE2E, EachEntryLogsItsButtonAndLeadsOnAndBackComesHome) {
     Result result = run("title-entry.txt", {{"@ENTRY@", c.entry}});
     if (HasFailure()) return;
     json entry = dump("entry.json");
-    EXPECT_EQ(buttonEvents(entry), (std::vector<json>{json{{"Btn", c.btn}}}));
     const json& state = entry["state"]["sceneMain"];
     if (state["screen"] == "ZOVa_TitlePage") {
-      // The destination's screen is not in this build yet: the switcher says which key it was asked for.
+      // The destination's screen is not in this build yet: the switcher says which key it was asked for,
+      // and the refused entry is not reported as taken.
       EXPECT_NE(result.err.find("for \"" + c.key + "\""), std::string::npos) << result.err;
+      EXPECT_TRUE(buttonEvents(entry).empty());
     } else {
+      EXPECT_EQ(buttonEvents(entry), (std::vector<json>{json{{"Btn", c.btn}}}));
       EXPECT_EQ(state["keyboardPrev"], "Home");
       EXPECT_EQ(at(entry["stage"], {"titlePage"}), json::object()) << "the title page has left";
     }
