@@ -21,7 +21,9 @@ struct ScreenArgs {
   std::string categoryLetter;
 };
 
-/// Makes a fresh screen; registered with the switcher under a screen name.
+/// Makes a fresh screen; registered with the switcher under a screen name. The switcher calls it before the
+/// current screen is torn down, and may drop what it made, so it only constructs: the screen starts (music,
+/// store, analytics, listeners) when it is added. Returning nothing or throwing refuses the navigation.
 using ScreenFactory = std::function<std::shared_ptr<rt::DisplayObject>(const ScreenArgs&)>;
 
 }  // namespace durar
