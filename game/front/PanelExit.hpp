@@ -13,6 +13,8 @@ namespace durar {
 class PanelExit : public rt::Clip {
  public:
   static constexpr double YES_X = 300, NO_X = 450, BUTTONS_Y = 500;
+  /// Width of each answer's hit area, face and word.
+  static constexpr double HIT_WIDTH = 124;
 
   /// Builds the panel from the art library's "PanelExit", in the current language.
   PanelExit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/front/ArtChild.hpp"
+#include "game/lib/display/PressFeedback.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
@@ -15,6 +16,8 @@ namespace durar {
 namespace {
 
 const char* const CHILD_NAMES[5] = {"begin_btn", "music_mc", "info_btn", "language_mc", "exit_btn"};
+/// A pressed tool grows, and shrinks back when the press ends or slides off it.
+const PressStyle PRESS{.scale = 1.15, .growSeconds = 0.15, .shrinkSeconds = 0.1, .ease = "linear"};
 
 bool isLanguageLabel(const std::string& label) {
   return std::find(Tools::LANGUAGE_LABELS.begin(), Tools::LANGUAGE_LABELS.end(), label) != Tools::LANGUAGE_LABELS.end();
@@ -96,28 +99,8 @@ void Tools::initial() {
   for (int i = 0; i < 5; ++i) {
     std::string childName = CHILD_NAMES[i];
     own(children[i]->addEventListener(rt::EventType::CLICK, [this, childName](rt::Event&) { clicked(childName); }));
-    std::weak_ptr<rt::DisplayObject> weakChild = children[i];
-    own(children[i]->addEventListener(rt::EventType::MOUSE_DOWN, [this, weakChild, i](rt::Event&) {
-      if (auto child = weakChild.lock()) pressed(child, i);
-    }));
+    own(pressFeedback(children[i], PRESS, weak_from_this()));
   }
-}
-
-void Tools::pressed(const std::shared_ptr<rt::DisplayObject>& child, int index) {
-  const std::weak_ptr<const void> owner = weak_from_this();
-  rt::tween(child, {{"scaleX", 1.15}, {"scaleY", 1.15}}, {.duration = 0.15, .ease = "linear", .owner = owner});
-  auto shrink = [child, owner] {
-    rt::tween(child, {{"scaleX", 1}, {"scaleY", 1}}, {.duration = 0.1, .ease = "linear", .owner = owner});
-  };
-  // Each of the two ends the press once; a handler may not destroy its own listener, so it disconnects it.
-  releaseOf_[index] = child->addEventListener(rt::EventType::MOUSE_UP, [this, index, shrink](rt::Event&) {
-    releaseOf_[index].disconnect();
-    shrink();
-  });
-  leaveOf_[index] = child->addEventListener(rt::EventType::MOUSE_OUT, [this, index, shrink](rt::Event&) {
-    leaveOf_[index].disconnect();
-    shrink();
-  });
 }
 
 void Tools::clicked(const std::string& childName) {

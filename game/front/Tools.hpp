@@ -49,15 +49,11 @@ class Tools : public StageListenerSP {
   /// Each language's animation stops at the end of its own frames.
   void stopLanguageAtSegmentEnds();
   void clicked(const std::string& childName);
-  void pressed(const std::shared_ptr<rt::DisplayObject>& child, int index);
   void musicSwitch();
   void languageSwitch();
   void dispatchUp(const std::string& type);
   /// The four tools of the column, in column order.
   std::vector<std::shared_ptr<rt::DisplayObject>> column() const;
-
-  // Per child (begin, music, info, language, exit): the release and leave listeners of a press.
-  rt::Connection releaseOf_[5], leaveOf_[5];
 };
 
 }  // namespace durar

@@ -7,6 +7,7 @@
 #include "game/front/ArtChild.hpp"
 #include "game/front/PanelExit.hpp"
 #include "game/front/ProductInfo.hpp"
+#include "game/lib/display/PressFeedback.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/net/TaloSharedObject.hpp"
 #include "game/shell/AnalyticsEventType.hpp"
@@ -35,6 +36,9 @@ constexpr Entrance ENTRANCES[3] = {
     {345, 978, 436, 668, 1.0, 2.4, "easeOutExpo", 2.8},
 };
 constexpr double ENTRY_START_X = 1380;
+/// A pressed entry or star card swells at once (most of it in the first frame) and settles back on release.
+const PressStyle ENTRY_PRESS{.scale = 1.08, .growSeconds = 0.1, .shrinkSeconds = 0.12, .ease = "easeOutCubic"};
+const PressStyle CARD_PRESS{.scale = 1.06, .growSeconds = 0.1, .shrinkSeconds = 0.12, .ease = "easeOutCubic"};
 constexpr double ENTRY_DELAYS[4] = {0.5, 0.8, 1.1, 1.4};
 
 /// The language the page shows: the chosen one, or the first offered when none is chosen yet.
@@ -93,6 +97,8 @@ void ZOVa_TitlePage::initial() {
 
   findTitlePage = rt::App::current().service<rt::Library>().createClip("Find_TitlePage");
   findTitlePage->name = "findTitlePage";
+  // The art of the layout's frame, before its children are looked up and moved.
+  findTitlePage->gotoAndStop(AppData::wideLayout() ? "wide" : "narrow");
   addChild(findTitlePage);
   findArt();
   unitTitle_mc->gotoAndStop(language());
@@ -106,6 +112,7 @@ void ZOVa_TitlePage::initial() {
 
   bugInf_mc->mouseChildren = false;
   bugInf_mc->buttonMode = true;
+  pressLooks_ += pressFeedback(bugInf_mc, CARD_PRESS, weak_from_this());
   enterButtons();
   setUpTools();
   listen();
@@ -182,6 +189,7 @@ void ZOVa_TitlePage::enterButtons() {
     button->gotoAndStop(language());
     button->mouseChildren = false;
     button->buttonMode = true;
+    pressLooks_ += pressFeedback(button, ENTRY_PRESS, owner);
   }
 }
 

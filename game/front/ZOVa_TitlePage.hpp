@@ -93,6 +93,8 @@ class ZOVa_TitlePage : public StageListenerMC {
 
   bool openAndroidExit_ = false;
   rt::Connections clicks_, toolNews_;
+  // The pressed look of the entries and the star card; it outlives release(), which only silences clicks.
+  rt::Connections pressLooks_;
   rt::Connection leftStage_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/shell/Main.hpp"
 
 #include "game/lib/ad/TaloAD.hpp"
+#include "game/lib/display/Palette.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
@@ -17,6 +18,8 @@ rt::App& app() { return rt::App::current(); }
 }  // namespace
 
 std::shared_ptr<Main> Main::start(rt::App& running) {
+  // Sky behind every screen: a fade or a gap between screens shows the garden's sky, never black.
+  running.stage().background = {palette::SKY, 1};
   auto root = std::make_shared<Main>();
   running.stage().addChild(root);
   running.announceLaunch();

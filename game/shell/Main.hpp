@@ -23,7 +23,7 @@ class Main : public rt::Container {
   Main();
   std::string className() const override { return "Main"; }
 
-  /// Starts the game on a running app: registers the screens, puts Main on the stage (which starts the
+  /// Starts the game on a running app: colours the stage with the sky, puts Main on the stage (which starts the
   /// opening clip) and announces the launch's activation.
   static std::shared_ptr<Main> start(rt::App& app);
 
