@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Screens.hpp"
+#include "game/lib/display/Palette.hpp"
 #include "game/lib/media/SoundControl.hpp"
+#include "runtime/render/Renderer.hpp"
 #include "game/lib/utils/TaloTimer.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
@@ -173,6 +175,27 @@ TEST_F(GameStart, SoundFollowsTheUsersSwitchesAcrossDeactivation) {
   EXPECT_DOUBLE_EQ(music->volume(), 0);
   EXPECT_DOUBLE_EQ(SoundControl::soundEffectST(), 0);
   EXPECT_EQ(AppData::Music_Status, AppData::MUSIC_OFF) << "deactivation never changes the switches";
+}
+
+TEST_F(GameStart, SkyShowsWhereNoScreenDraws) {
+  struct Case {
+    const char* os;
+    int screenHeight;
+  };
+  for (const Case& c : {Case{"Android", 0}, Case{"iOS", 1136}, Case{"iOS", 1536}}) {
+    SCOPED_TRACE(std::string(c.os) + " " + std::to_string(c.screenHeight));
+    SetUp();
+    start(c.os, c.screenHeight);
+    // A screen fading out shows what lies behind it: nothing but the stage.
+    game->sceneMain->visible = false;
+    app->render();
+    auto shot = app->renderer().snapshot();
+    ASSERT_NE(shot, nullptr);
+    const int w = shot->pixelWidth(), h = shot->pixelHeight();
+    for (auto [px, py] : {std::pair{0, 0}, std::pair{w / 2, h / 2}, std::pair{w - 1, h - 1}})
+      EXPECT_EQ(shot->pixel(px, py), 0xFF000000u | palette::SKY) << px << "," << py;
+    TearDown();
+  }
 }
 
 TEST_F(GameStart, StateRecordIsInTheDump) {

@@ -115,6 +115,31 @@ TEST_F(Panels, ExitPanelSpeaksTheCurrentLanguage) {
   }
 }
 
+TEST_F(Panels, ExitAnswersStandApartForAThumb) {
+  // The two answers stand where the panel puts them, 150 apart; what is drawn and what takes a tap must
+  // leave at least 20 px between them, in every language.
+  for (const std::string lang : {"en", "tc", "sc"}) {
+    SCOPED_TRACE(lang);
+    AppData::LANGUAGE = lang;
+    auto panel = onStage(std::make_shared<PanelExit>());
+    const rt::Rect yes = panel->exitYes_btn->getBounds(nullptr), no = panel->exitNo_btn->getBounds(nullptr);
+    EXPECT_GE(no.left() - yes.right(), 20) << "drawn: Yes ends at " << yes.right() << ", No starts at " << no.left();
+    EXPECT_GE(yes.width, 90) << "a child's target";
+    // Along the line of the faces and of the words, nothing between the two takes a tap.
+    const double middle = (panel->exitYes_btn->x + panel->exitNo_btn->x) / 2 + panel->x;
+    for (double y : {500.0, 590.0}) {
+      for (double dx = -10; dx <= 10; dx += 2) {
+        rt::Point p{middle + dx, y};
+        EXPECT_FALSE(panel->exitYes_btn->hitTestPoint(p)) << p.x << "," << p.y;
+        EXPECT_FALSE(panel->exitNo_btn->hitTestPoint(p)) << p.x << "," << p.y;
+      }
+      EXPECT_TRUE(panel->exitYes_btn->hitTestPoint({middle - 75, y})) << "Yes takes taps across its word";
+      EXPECT_TRUE(panel->exitNo_btn->hitTestPoint({middle + 75, y})) << "No takes taps across its word";
+    }
+    app->stage().removeChild(*panel);
+  }
+}
+
 TEST_F(Panels, APanelWithoutATitlePageTakesItselfOff) {
   auto holder = onStage(std::make_shared<rt::Container>());
   auto panel = std::make_shared<PanelExit>();

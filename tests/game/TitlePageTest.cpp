@@ -297,11 +297,22 @@ TEST_F(TitlePage, LaysItselfOutForEachSystem) {
       EXPECT_LE(b.right(), right - 40) << shown->name;
     }
 
+    // Shut, the card shows its tab at the edge and nothing of the rank title.
+    rt::Rect card = page->bugInf_mc->getBounds(nullptr);
+    EXPECT_GE(card.right(), right) << "the tab comes out of the edge";
+    EXPECT_GE(card.left(), right - 300) << "only the tab shows";
+    EXPECT_LE(card.left(), right - 200) << "a tab big enough to pull";
+    EXPECT_GE(page->titleName_mc->getBounds(nullptr).left(), right) << "the rank title waits off the edge";
+
     const int soundsBefore = plays(ZOVa_TitlePage::BUTTON_SOUND);
     tap(*page->bugInf_mc);
     waitMs(1100);
     EXPECT_DOUBLE_EQ(page->bugInf_mc->x, c.openCardX);
     EXPECT_TRUE(page->isbugInf);
+    // Open, all of the card is inside the view, clear of its outer 40 px.
+    card = page->bugInf_mc->getBounds(nullptr);
+    EXPECT_GE(card.left(), left + 40);
+    EXPECT_LE(card.right(), right - 40);
     tap(*page->bugInf_mc);
     waitMs(1100);
     EXPECT_DOUBLE_EQ(page->bugInf_mc->x, AppData::wideLayout() ? 1024 : 895);
@@ -311,6 +322,100 @@ TEST_F(TitlePage, LaysItselfOutForEachSystem) {
     app->stage().removeChild(*scene);
     SoundControl::reset();
   }
+}
+
+TEST_F(TitlePage, ArtIsComposedInEveryLayout) {
+  struct Case {
+    const char* os;
+    const char* screenWidth;
+  };
+  const Case cases[] = {{"Android", ""}, {"iOS", "screenWidthI5"}, {"iOS", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.os) + " " + c.screenWidth);
+    useSystem(c.os, c.screenWidth);
+    auto page = settled();
+    page->tools_btn->tweenMenu();
+    waitMs(500);
+    // The arrow at the far end of its nudge.
+    page->tools_btn->arrow_mc->gotoAndStop(24);
+    const double left = AppData::leftEdge() - AppData::OperatingSystemMove;
+    const double right = AppData::rightEdge() - AppData::OperatingSystemMove;
+    auto inside = [&](const rt::DisplayObject& shown) {
+      rt::Rect b = shown.getBounds(nullptr);
+      EXPECT_GE(b.left(), left) << shown.name << " is cut by the left edge";
+      EXPECT_LE(b.right(), right) << shown.name << " is cut by the right edge";
+      EXPECT_GE(b.top(), 0) << shown.name;
+    };
+    auto apart = [](const rt::DisplayObject& a, const rt::DisplayObject& b) {
+      rt::Rect both = a.getBounds(nullptr).intersected(b.getBounds(nullptr));
+      EXPECT_TRUE(both.empty()) << a.name << " and " << b.name << " overlap by " << both.width << " x " << both.height;
+    };
+    for (const auto& creature : {page->bug_mc[0], page->bug_mc[1], page->bug_mc[2], page->girl_mc}) inside(*creature);
+    inside(*page->unitTitle_mc);
+
+    std::vector<std::shared_ptr<rt::DisplayObject>> tools{page->tools_btn->music_mc, page->tools_btn->info_btn,
+                                                          page->tools_btn->language_mc, page->tools_btn->begin_btn};
+    if (page->tools_btn->exit_btn->visible) tools.push_back(page->tools_btn->exit_btn);
+    for (const auto& tool : tools) {
+      for (const auto& covered : {page->bug_mc[1], page->bug_mc[2], page->girl_mc}) apart(*tool, *covered);
+      apart(*tool, *page->unitTitle_mc);
+    }
+    apart(*page->tools_btn->arrow_mc, *page->unitTitle_mc);
+    for (const auto& entry : {page->btnEnter_mc, page->btnQuiz_mc, page->btnEdu_mc, page->btnMore_mc}) {
+      apart(*entry, *page->unitTitle_mc);
+      apart(*entry, *page->bug_mc[2]);
+    }
+    // The entries stand 20 px apart, so that a thumb finds one at a time.
+    const auto entries = {page->btnEnter_mc, page->btnQuiz_mc, page->btnEdu_mc, page->btnMore_mc};
+    const rt::DisplayObject* above = nullptr;
+    for (const auto& entry : entries) {
+      if (above) {
+        EXPECT_GE(entry->getBounds(nullptr).top() - above->getBounds(nullptr).bottom(), 20) << entry->name;
+      }
+      above = entry.get();
+    }
+    app->stage().removeChild(*scene);
+    SoundControl::reset();
+  }
+}
+
+TEST_F(TitlePage, EntriesAndTheStarCardLookPressedWithinAFrame) {
+  auto page = settled();
+  auto& input = app->input();
+  for (const auto& button : std::vector<std::shared_ptr<rt::Clip>>{page->btnEnter_mc, page->btnQuiz_mc, page->btnEdu_mc,
+                                                                   page->btnMore_mc, page->bugInf_mc}) {
+    SCOPED_TRACE(button->name);
+    const rt::Point p = centre(*button);
+    input.press(p);
+    frames(1);
+    EXPECT_GT(button->scaleX, 1.02) << "the next frame already shows the press";
+    EXPECT_DOUBLE_EQ(button->scaleX, button->scaleY);
+    // Slid off before release: it settles back and nothing is chosen.
+    input.move({p.x, 20});
+    waitMs(200);
+    EXPECT_DOUBLE_EQ(button->scaleX, 1);
+    input.release({p.x, 20});
+  }
+  EXPECT_TRUE(sent.empty());
+  EXPECT_FALSE(page->isbugInf);
+
+  // A whole tap on the card: it swells, settles, and slides open.
+  const rt::Point onCard = centre(*page->bugInf_mc);
+  input.press(onCard);
+  frames(1);
+  EXPECT_GT(page->bugInf_mc->scaleX, 1.02);
+  input.release(onCard);
+  waitMs(1100);
+  EXPECT_DOUBLE_EQ(page->bugInf_mc->scaleX, 1);
+  EXPECT_TRUE(page->isbugInf);
+
+  // An entry tapped: pressed on the way, and the page still leaves.
+  const rt::Point onPlay = centre(*page->btnEnter_mc);
+  input.press(onPlay);
+  frames(1);
+  EXPECT_GT(page->btnEnter_mc->scaleX, 1.02);
+  input.release(onPlay);
+  EXPECT_EQ(sent, std::vector<std::string>{"Menu"});
 }
 
 TEST_F(TitlePage, EntriesLogSendTheirKeyAndReleaseThePage) {
