@@ -93,7 +93,7 @@ class ZOVa_TitlePage : public StageListenerMC {
 
   bool openAndroidExit_ = false;
   rt::Connections clicks_, toolNews_;
-  // The pressed look of the entries and the star card; it outlives release(), which only silences clicks.
+  // The pressed look of the entries and the star card, made once; release() and resume() leave it alone.
   rt::Connections pressLooks_;
   rt::Connection leftStage_;
 };
