@@ -34,8 +34,8 @@ std::shared_ptr<rt::SimpleButton> PanelExit::addAnswer(const std::string& button
   word->name = "word_mc";
   word->y = 68;
   button->addChild(word);
-  // Face and word together, no wider than the word's box: the two answers stand 150 apart, so this leaves
-  // more than 20 px of dead ground between them for a thumb.
+  // Face and word together; the two answers stand 150 apart, so this leaves 26 px between them that takes
+  // no tap, and a thumb between the two presses neither.
   auto hit = std::make_shared<rt::Shape>();
   hit->graphics().beginFill(0x000000);
   hit->graphics().drawRoundRect(-HIT_WIDTH / 2, -60, HIT_WIDTH, 190, 40);
