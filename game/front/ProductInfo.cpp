@@ -4,6 +4,7 @@
 
 #include "game/front/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
+#include "game/lib/display/ParentGate.hpp"
 #include "game/front/PanelCloser.hpp"
 #include "game/lib/net/TaloSharedObject.hpp"
 #include "game/shell/AnalyticsEventType.hpp"
@@ -19,7 +20,7 @@ namespace durar {
 
 ProductInfo::Settings ProductInfo::Settings::ofBuild() {
   const auto& build = rt::BuildInfo::compiled();
-  return {build.value("clearCode"), build.value("webLink"), build.value("creditLink")};
+  return {build.value("clearCode"), build.value("webLink"), build.value("creditLink"), ParentGate::onInBuild()};
 }
 
 ProductInfo::ProductInfo() : ProductInfo(Settings::ofBuild()) {}
@@ -77,7 +78,9 @@ bool ProductInfo::validCode(const std::string& code) {
 
 void ProductInfo::linkClicked(const std::string& analyticsName, const std::string& url) {
   rt::App::current().service<rt::Analytics>().logEvent(AnalyticsEventType::URLLINK, {{"Url", analyticsName}});
-  if (AppData::OperatingSystem == "Android") rt::App::current().service<rt::UrlOpener>().open(url);
+  if (AppData::OperatingSystem != "Android") return;
+  ParentGate::ask(*this, ParentGate::Reason::Leave, AppData::LANGUAGE, settings_.parentGate,
+                  [url] { rt::App::current().service<rt::UrlOpener>().open(url); });
 }
 
 void ProductInfo::codeClicked(int index) {
@@ -85,7 +88,9 @@ void ProductInfo::codeClicked(int index) {
   info_PD += std::to_string(index + 1);
   if (validCode(settings_.code) && info_PD == settings_.code) {
     info_Dp->setText(systemLine());
-    TaloSharedObject::clearSO(AppData::AppName);
+    // The flowers can be hit by chance: the grown-ups' question, which says what will be lost, comes first.
+    ParentGate::ask(*this, ParentGate::Reason::Reset, AppData::LANGUAGE, settings_.parentGate,
+                    [] { TaloSharedObject::clearSO(AppData::AppName); });
   } else {
     info_Dp->setText("");
   }

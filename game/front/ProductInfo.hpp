@@ -11,15 +11,17 @@ namespace durar {
 
 /// The product information, opened over the title page: the app's name and version, a line about its
 /// makers, links to the maker's web page and to a credited person's page (opened on Android only; both
-/// logged), a close button, and three flowers that are code buttons. Tapped in the order of the panel's
-/// code, they show a line of system information and clear the game's stored progress at once; any other
-/// order empties the line. Each flower counts once while the panel is open.
+/// logged; opened behind the grown-ups' question), a close button, and three flowers that are code buttons.
+/// Tapped in the order of the panel's code, they show a line of system information and ask the grown-ups'
+/// question, whose right answer clears the game's stored progress; any other order empties the line. Each
+/// flower counts once while the panel is open.
 class ProductInfo : public rt::Clip {
  public:
-  /// What the build configures: the code (the build setting "clearCode") and the two addresses ("webLink",
-  /// "creditLink").
+  /// What the build configures: the code (the build setting "clearCode"), the two addresses ("webLink",
+  /// "creditLink") and whether links and the clearing wait for the grown-ups' question ("parentGate").
   struct Settings {
     std::string code, webLink, creditLink;
+    bool parentGate = true;
     static Settings ofBuild();
   };
 

@@ -54,7 +54,8 @@ void Main::serviceStart() {
   const rt::BuildInfo& build = rt::BuildInfo::compiled();
   androidKey_ = build.value("analyticsKeyAndroid");
   iosKey_ = build.value("analyticsKeyIOS");
-  TaloAD::init(AppData::OperatingSystem, TaloAD::listAddressSetting(), AppData::AppName, true);
+  TaloAD::init(AppData::OperatingSystem, TaloAD::listAddressSetting(), AppData::AppName, true,
+               {.language = [] { return AppData::LANGUAGE; }});
 }
 
 std::string Main::currentAnalyticsKey() const {

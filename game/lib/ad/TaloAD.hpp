@@ -1,14 +1,27 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game/lib/ad/TaloADLimits.hpp"
+#include "game/lib/display/ParentGate.hpp"
 #include "runtime/display/Container.hpp"
 
 namespace durar {
 
-/// The app's one house-ads banner: a picture from the maker's list, with a small "Ad" mark in the player's
-/// language. A tap opens the advertisement's link (through rt::UrlOpener) and reports the click.
+/// What the banner needs of the app beyond the list: given by the caller, so that the ads know no shell.
+struct TaloADSetup {
+  /// The player's language now ("en", "tc", "sc"), read whenever the banner is shown or tapped; without it
+  /// the art library's language.
+  std::function<std::string()> language;
+  /// Whether a tap asks the grown-ups' question before the link opens.
+  bool parentGate = ParentGate::onInBuild();
+};
+
+/// The app's one house-ads banner: a picture from the maker's list in a berry frame, with an "Ad" mark in
+/// the player's language beside it. A tap (a press and release that moved less than TAP_SLOP) asks the
+/// grown-ups' question; when it is answered, the advertisement's link opens (through rt::UrlOpener) and the
+/// click is reported.
 ///
 /// Everything is static and belongs to the running app: Main calls init() once; a screen asks
 /// getInstance(x, y) and adds the banner to its own tree. TaloAD owns the banner: screens only borrow it,
@@ -18,17 +31,23 @@ class TaloAD : public rt::Container {
   struct SingletonEnforcer {};
 
  public:
+  using Setup = TaloADSetup;
+
+  /// A press on the picture still counts as a tap while the pointer stays this close to it (stage pixels),
+  /// as on the map's buttons.
+  static constexpr double TAP_SLOP = 80;
+
   /// Only init() may make the banner; any other construction throws std::logic_error.
   explicit TaloAD(const SingletonEnforcer* enforcer);
   ~TaloAD() override;
 
   /// Makes the banner on the first call, keeps the operating system ("Android" or "iOS": the list's link
-  /// column), the list's address, the app name (first part of every report) and the report switch, and
-  /// starts a list fetch.
+  /// column), the list's address, the app name (first part of every report), the report switch and the
+  /// setup, and starts a list fetch.
   static void init(const std::string& operatingSystem, const std::string& listAddress, const std::string& appName,
-                   bool reportOn = true);
-  /// The banner. When x or y is not 0 it first moves there and starts a new list fetch. Throws
-  /// std::logic_error before init().
+                   bool reportOn = true, Setup setup = {});
+  /// The banner. When x or y is not 0 it first moves there and fetches the list again (joining a fetch in
+  /// flight). Throws std::logic_error before init().
   static std::shared_ptr<TaloAD> getInstance(int x = 0, int y = 0);
 
   /// The list address of this run: --ads-url when given, else the build's "adsList".
@@ -49,6 +68,8 @@ class TaloAD : public rt::Container {
   static int adRandomNum();
   /// How many pictures of the list in use are loaded.
   static int loadedCount();
+  /// How many list downloads this app has started.
+  static int listRequests();
 
   std::string className() const override { return "TaloAD"; }
 

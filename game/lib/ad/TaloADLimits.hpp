@@ -10,7 +10,7 @@ struct TaloADLimits {
   long totalTimeoutMs = 15000;
   std::size_t listBytes = 64 * 1024;
   std::size_t pictureBytes = 2 * 1024 * 1024;
-  /// A banner picture is decoded only when its PNG header promises no more than this.
+  /// A banner picture is decoded only when its PNG or JPEG header promises no more than this.
   int pictureMaxWidth = 1024;
   int pictureMaxHeight = 512;
   /// Longest picture address or link, and longest report tag, in bytes.

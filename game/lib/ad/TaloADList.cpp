@@ -11,9 +11,10 @@ namespace durar {
 
 namespace {
 
-// Character references and the five predefined entities only; DOCTYPE, comments, processing instructions
-// and CDATA are skipped, so nothing the document declares is ever expanded.
-constexpr unsigned PARSE_FLAGS = pugi::parse_minimal | pugi::parse_escapes | pugi::parse_eol;
+// Character references and the five predefined entities only; DOCTYPE, comments and processing instructions
+// are skipped, so nothing the document declares is ever expanded. CDATA sections are text, as a list may wrap
+// its links in them.
+constexpr unsigned PARSE_FLAGS = pugi::parse_minimal | pugi::parse_escapes | pugi::parse_eol | pugi::parse_cdata;
 
 std::string_view trimmed(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -44,6 +45,10 @@ void skip(int k, const std::string& why) {
 
 std::optional<int> TaloADList::parseCount(std::string_view text) {
   text = trimmed(text);
+  // Leading zeros are allowed ("03"); what is left is one digit from 1 to 6.
+  const auto first = text.find_first_not_of('0');
+  if (first == std::string_view::npos) return std::nullopt;
+  text.remove_prefix(first);
   if (text.size() != 1 || text[0] < '1' || text[0] > '6') return std::nullopt;
   return text[0] - '0';
 }

@@ -8,8 +8,9 @@
 
 namespace durar {
 
-/// Turns a downloaded banner picture into a bitmap. Banners are PNG; the header's size is checked against
-/// the caps before anything is decoded, so a small file that would unpack into a huge picture is refused.
+/// Turns a downloaded banner picture into a bitmap. Banners are PNG or JPEG, told apart by their bytes; the
+/// header's size is checked against the caps before anything is decoded, so a small file that would unpack
+/// into a huge picture is refused.
 class TaloADPicture {
  public:
   TaloADPicture() = delete;
