@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/lib/display/ParentGate.hpp"
 #include "runtime/store/Store.hpp"
 #include "tests/support/Executable.hpp"
 
@@ -41,6 +42,16 @@ class FrontPanelsE2E : public rt::test::Executable {
     ASSERT_FALSE(script.empty());
     for (auto at = script.find("@LANG@"); at != std::string::npos; at = script.find("@LANG@"))
       script.replace(at, 6, lang);
+    // The gates' sums follow from the seed (1, the driver's default) and their order in the run.
+    for (int k = 1; k <= 3; ++k) {
+      const std::string answer = std::to_string(ParentGate::sumFor(1, k).answer());
+      ASSERT_EQ(answer.size(), 2u);
+      for (int d = 0; d < 2; ++d) {
+        const std::string mark = "@G" + std::to_string(k) + (d == 0 ? "A@" : "B@");
+        for (auto at = script.find(mark); at != std::string::npos; at = script.find(mark))
+          script.replace(at, mark.size(), answer.substr(static_cast<std::size_t>(d), 1));
+      }
+    }
     write("run.txt", script);
     auto result = durar("--headless --script run.txt --data-dir data");
     ASSERT_EQ(result.status, 0) << result.err;
@@ -78,7 +89,23 @@ TEST_F(FrontPanelsE2E, FromTheChooserThroughBothPanelsInEachLanguage) {
     EXPECT_EQ(findNamed(exitNo["stage"], "panelExit"), nullptr) << "No closed the exit panel";
     EXPECT_NE(findNamed(exitNo["stage"], "tools_btn"), nullptr);
 
+    for (const char* file : {"gate-leave.json", "gate-reset.json"}) {
+      SCOPED_TRACE(file);
+      auto gated = dump(file);
+      const auto* gate = findNamed(gated["stage"], "parentGate");
+      ASSERT_NE(gate, nullptr) << "the grown-ups' gate is open";
+      EXPECT_EQ((*gate)["currentLabel"], c.lang);
+      ASSERT_NE(findNamed(*gate, "sum_txt"), nullptr);
+      EXPECT_NE((*findNamed(*gate, "sum_txt"))["text"].get<std::string>().find(" + "), std::string::npos);
+      ASSERT_NE(findNamed(*gate, "key_7"), nullptr) << "the keys are in the dump";
+    }
+    auto leave = dump("gate-leave.json");
+    EXPECT_TRUE(leave["urls"].empty()) << "nothing opens before the answer";
+    auto reset = dump("gate-reset.json");
+    EXPECT_TRUE(reset["store"].contains("DURAR")) << "nothing is erased before the answer";
+
     auto code = dump("code.json");
+    EXPECT_EQ(findNamed(code["stage"], "parentGate"), nullptr);
     const auto* line = findNamed(code["stage"], "info_Dp");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ((*line)["text"], "{  Name:DURAR |  Ver:1.0.3 |  OS:Android |  L:" + c.lang + " |    }");
@@ -101,7 +128,7 @@ TEST_F(FrontPanelsE2E, FromTheChooserThroughBothPanelsInEachLanguage) {
     EXPECT_EQ((*noStars)["text"], "0/30");
 
     for (const char* shot : {"chooser.png", "chooser-chosen.png", "exit-panel.png", "product-info.png",
-                             "product-info-code.png", "exit-panel-back.png"})
+                             "product-info-code.png", "exit-panel-back.png", "gate-leave.png", "gate-reset.png"})
       EXPECT_TRUE(std::filesystem::exists(path(shot))) << shot;
     std::filesystem::remove_all(path("data"));
   }

@@ -14,6 +14,7 @@
 #include "runtime/app/BuildInfo.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/net/UrlOpener.hpp"
+#include "tests/game/GateTaps.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -55,6 +56,13 @@ class Panels : public rt::test::TestApp {
   std::shared_ptr<Panel> openFromTools(ZOVa_TitlePage& page, const std::string& type) {
     page.tools_btn->dispatchEvent(ZOVEvent(type));
     return std::dynamic_pointer_cast<Panel>(page.topContainer);
+  }
+  /// Answers the gate open on `panel`, rightly or not; false when none is open.
+  bool answerGate(rt::Container& panel, bool right = true) {
+    auto gate = test::findGate(panel);
+    if (!gate) return false;
+    test::typeOnGate(*app, *gate, right ? test::rightAnswer(*gate) : test::wrongAnswer(*gate));
+    return true;
   }
   std::vector<nlohmann::json> logged(const std::string& event) {
     std::vector<nlohmann::json> out;
@@ -207,6 +215,9 @@ TEST_F(ProductInfoCode, RightAndWrongSequences) {
         EXPECT_EQ(panel->info_Dp->text(), "") << "emptied after tap " << i + 1;
       }
     }
+    // The right code asks the grown-ups first; a wrong order asks nothing.
+    EXPECT_FALSE(gameStoreEmpty());
+    EXPECT_EQ(answerGate(*panel), c.clears);
     EXPECT_EQ(gameStoreEmpty(), c.clears);
     if (c.clears) {
       EXPECT_EQ(panel->info_Dp->text(), ProductInfo::systemLine());
@@ -228,14 +239,72 @@ TEST_F(ProductInfoCode, TheBuildsCodeClearsTheStoreAndTheNextTitlePageShowsNoSta
   tap(*panel->info_Dp2);
   tap(*panel->info_Dp3);
   tap(*panel->info_Dp1);
-  EXPECT_TRUE(gameStoreEmpty());
   EXPECT_EQ(panel->info_Dp->text(), "{  Name:DURAR |  Ver:1.0.3 |  OS:Android |  L:en |    }");
+  ASSERT_TRUE(answerGate(*panel));
+  EXPECT_TRUE(gameStoreEmpty());
   tap(*panel->btnClose);
   app->stage().removeChildren();
 
   auto after = titlePage();
   EXPECT_EQ(after->starGet, 0);
   EXPECT_EQ(after->star_txt->text(), "0/30");
+}
+
+TEST_F(ProductInfoCode, TheResetWaitsForTheGrownUpsAnswer) {
+  enum class Then { Right, Wrong, Close, GateOff };
+  struct Case {
+    const char* what;
+    Then then;
+    bool clears;
+  };
+  const Case cases[] = {
+      {"the right answer clears", Then::Right, true},
+      {"a wrong answer keeps everything", Then::Wrong, false},
+      {"closing the gate keeps everything", Then::Close, false},
+      {"without the gate the code clears at once", Then::GateOff, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seed();
+    const bool gateOn = c.then != Then::GateOff;
+    auto panel = onStage(std::make_shared<ProductInfo>(ProductInfo::Settings{"231", "https://a.example/", "", gateOn}));
+    tap(*panel->info_Dp2);
+    tap(*panel->info_Dp3);
+    tap(*panel->info_Dp1);
+    auto gate = test::findGate(*panel);
+    EXPECT_EQ(gate != nullptr, gateOn);
+    if (gate) {
+      EXPECT_FALSE(gameStoreEmpty()) << "nothing is erased before the answer";
+      EXPECT_EQ(gate->reason(), ParentGate::Reason::Reset);
+      EXPECT_TRUE(gate->getChildByName("reset_txt")->visible) << "the gate says what will be lost";
+      if (c.then == Then::Close) tap(*gate->close_btn);
+      else test::typeOnGate(*app, *gate, c.then == Then::Right ? test::rightAnswer(*gate) : test::wrongAnswer(*gate));
+      EXPECT_EQ(test::findGate(*panel), nullptr);
+    }
+    EXPECT_EQ(gameStoreEmpty(), c.clears);
+    EXPECT_EQ(TaloSharedObject::localLoad(OTHER_AREA, "Keep").value_or(nullptr), "me");
+    // The panel is as it was: its close button still closes it.
+    tap(*panel->btnClose);
+    EXPECT_EQ(panel->parent(), nullptr);
+    app->stage().removeChildren();
+  }
+}
+
+TEST_F(Panels, AWrongAnswerOrCloseOpensNoLink) {
+  for (bool close : {false, true}) {
+    SCOPED_TRACE(close ? "close" : "wrong answer");
+    auto panel = onStage(std::make_shared<ProductInfo>(
+        ProductInfo::Settings{"231", "https://web.example/quindle/", "https://friend.example/page"}));
+    tap(*panel->taloLink_btn);
+    auto gate = test::findGate(*panel);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->reason(), ParentGate::Reason::Leave);
+    if (close) tap(*gate->close_btn);
+    else test::typeOnGate(*app, *gate, test::wrongAnswer(*gate));
+    EXPECT_TRUE(app->service<rt::UrlOpener>().history().empty());
+    EXPECT_EQ(test::findGate(*panel), nullptr);
+    app->stage().removeChildren();
+  }
 }
 
 TEST_F(Panels, ClosingForgetsTheTappedDigits) {
@@ -283,6 +352,9 @@ TEST_F(Panels, LinksAreLoggedAndOpenedOnAndroidOnly) {
     const auto opened = app->service<rt::UrlOpener>().history().size();
     const auto logs = logged("UrlLink").size();
     tap(*panel->getChildByName(c.button));
+    EXPECT_EQ(app->service<rt::UrlOpener>().history().size(), opened) << "nothing opens before the gate";
+    // Only a link that leaves the game asks the grown-ups.
+    EXPECT_EQ(answerGate(*panel), !c.url.empty());
     auto events = logged("UrlLink");
     ASSERT_EQ(events.size(), logs + 1);
     EXPECT_EQ(events.back()["params"], (nlohmann::json{{"Url", c.analytics}}));
@@ -300,7 +372,7 @@ TEST_F(Panels, LinksAreLoggedAndOpenedOnAndroidOnly) {
 
 TEST_F(Panels, LinksOutsideTheAllowListAreRefused) {
   auto panel = onStage(std::make_shared<ProductInfo>(
-      ProductInfo::Settings{"231", "javascript:alert(1)", "file:///etc/passwd"}));
+      ProductInfo::Settings{"231", "javascript:alert(1)", "file:///etc/passwd", false}));
   tap(*panel->taloLink_btn);
   tap(*panel->olenLink_btn);
   const auto& urls = app->service<rt::UrlOpener>().history();
@@ -311,9 +383,12 @@ TEST_F(Panels, LinksOutsideTheAllowListAreRefused) {
 }
 
 TEST_F(Panels, TheBuildsLinksAreOpened) {
+  EXPECT_TRUE(ProductInfo::Settings::ofBuild().parentGate) << "the build's gate is on by default";
   auto panel = onStage(std::make_shared<ProductInfo>());
   tap(*panel->taloLink_btn);
+  ASSERT_TRUE(answerGate(*panel));
   tap(*panel->olenLink_btn);
+  ASSERT_TRUE(answerGate(*panel));
   const auto& urls = app->service<rt::UrlOpener>().history();
   ASSERT_EQ(urls.size(), 2u);
   EXPECT_EQ(urls[0]["url"], rt::BuildInfo::compiled().value("webLink"));

@@ -1,6 +1,7 @@
 #include "game/lib/ad/TaloAD.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +33,7 @@
 #include "runtime/display/TextField.hpp"
 #include "runtime/net/UrlOpener.hpp"
 #include "runtime/render/Renderer.hpp"
+#include "tests/game/GateTaps.hpp"
 #include "tests/support/Executable.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/TestApp.hpp"
@@ -160,6 +162,21 @@ class HouseAds : public rt::test::TestApp {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  std::string jpeg(int w, int h, std::uint32_t argb) {
+    rt::BitmapData picture(w, h);
+    SDL_FillRect(picture.surface(), nullptr, argb);
+    std::string path = dataDir->str() + "/made.jpg";
+    EXPECT_EQ(IMG_SaveJPG(picture.surface(), path.c_str(), 90), 0) << IMG_GetError();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  /// Runs frames for `ms` of real time, so that a slow answer has come if it was ever going to.
+  void runFor(double ms) {
+    double until = rt::Clock::wallMs() + ms;
+    runUntil([&] { return rt::Clock::wallMs() > until; }, ms + 1000);
+  }
+
   /// A list of `n` advertisements whose pictures, links and tags tell them apart.
   ListSpec goodList(int n) {
     ListSpec s;
@@ -191,9 +208,26 @@ class HouseAds : public rt::test::TestApp {
     return runUntil([this] { return app->pollNetwork() == 0; });
   }
 
-  void initAndSettle(const std::string& os = "Android", bool reportOn = true) {
-    TaloAD::init(os, ads.url("/zovAD.xml"), "DURAR", reportOn);
+  void init(const std::string& os = "Android", bool reportOn = true, bool gateOn = true) {
+    TaloAD::init(os, ads.url("/zovAD.xml"), "DURAR", reportOn,
+                 {.language = [this] { return language; }, .parentGate = gateOn});
+  }
+  void initAndSettle(const std::string& os = "Android", bool reportOn = true, bool gateOn = true) {
+    init(os, reportOn, gateOn);
     ASSERT_TRUE(settle()) << "the list and its pictures did not settle";
+  }
+
+  /// The gate open over the banner's screen, or null.
+  std::shared_ptr<ParentGate> gateOverBanner() {
+    auto* host = TaloAD::getInstance()->parent();
+    return host ? test::findGate(*host) : nullptr;
+  }
+  /// A tap on the advertisement on show, and the right answer to the gate that it opens.
+  void tapAd() {
+    tap(*pictureOnShow());
+    auto gate = gateOverBanner();
+    ASSERT_NE(gate, nullptr) << "a tap on the banner asks the grown-ups";
+    test::typeOnGate(*app, *gate, test::rightAnswer(*gate));
   }
 
   std::shared_ptr<rt::Container> screenOnStage() {
@@ -223,6 +257,7 @@ class HouseAds : public rt::test::TestApp {
   const nlohmann::json& opened() { return app->service<rt::UrlOpener>().history(); }
 
   static constexpr int PICTURE_W = 480, PICTURE_H = 110;
+  std::string language = "en";
   AdServer ads;
   std::vector<std::string> pictures;
 };
@@ -248,27 +283,39 @@ TEST_F(HouseAds, ShowsOneAdvertisementOfTheLoopbackListWithItsMark) {
   ASSERT_GE(k, 0);
   ASSERT_LT(k, 3);
   EXPECT_EQ(shownWidth(), PICTURE_W + 40 * k) << "the picture on show is not advertisement " << k;
-  EXPECT_EQ(banner->getChildAt(0), pictureOnShow()) << "the picture sits at the banner's origin, under the mark";
+  EXPECT_EQ(banner->getChildAt(1), pictureOnShow()) << "the picture lies on the frame, under the mark";
   EXPECT_EQ(pictureOnShow()->x, 0);
   EXPECT_EQ(pictureOnShow()->y, 0);
 
+  // The banner is not the game: an "Ad" mark beside the picture and a berry frame around both.
   auto mark = banner->getChildAs<rt::Clip>("adMark");
   ASSERT_TRUE(mark);
   EXPECT_TRUE(mark->visible);
   EXPECT_EQ(banner->getChildIndex(*mark), banner->numChildren() - 1) << "the mark is on top";
   rt::Rect markBox = mark->getBounds(banner.get());
-  EXPECT_GE(markBox.x, 0);
-  EXPECT_LE(markBox.bottom(), PICTURE_H) << "the mark lies on the picture";
-  EXPECT_GE(markBox.height, 40) << "the mark is readable";
+  EXPECT_LE(markBox.right(), 0) << "the mark stands beside the picture, never over it";
+  EXPECT_GE(markBox.y, 0);
+  EXPECT_LE(markBox.bottom(), PICTURE_H);
+  EXPECT_GE(markBox.height, 40) << "the mark is big enough for a young reader";
+  auto frame = banner->getChildByName("adFrame");
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->visible);
+  EXPECT_EQ(banner->getChildIndex(*frame), 0) << "the frame lies behind the picture";
+  rt::Rect frameBox = frame->getBounds(banner.get());
+  EXPECT_LT(frameBox.x, markBox.x);
+  EXPECT_LT(frameBox.y, 0);
+  EXPECT_GT(frameBox.right(), pictureOnShow()->width());
+  EXPECT_GT(frameBox.bottom(), PICTURE_H);
 
-  // A tap on the mark goes to the advertisement: the mark is a label, not a second button.
+  // The mark and the frame are labels: a tap on them opens nothing and asks nothing.
   auto screen = screenOnStage();
   screen->addChild(TaloAD::getInstance(144, 8));
   EXPECT_EQ(banner->x, 144);
   EXPECT_EQ(banner->y, 8);
   ASSERT_TRUE(settle());
   tap(*mark);
-  EXPECT_EQ(opened().size(), 1u);
+  EXPECT_EQ(gateOverBanner(), nullptr);
+  EXPECT_TRUE(opened().empty());
 }
 
 TEST_F(HouseAds, TheMarkSpeaksThePlayersLanguage) {
@@ -282,7 +329,7 @@ TEST_F(HouseAds, TheMarkSpeaksThePlayersLanguage) {
   const Case cases[] = {{"en", "Ad"}, {"tc", "廣告"}, {"sc", "广告"}, {"en", "Ad"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    AppData::LANGUAGE = c.language;
+    language = c.language;
     screen->addChild(TaloAD::getInstance());  // each screen adds the banner once the language is chosen
     auto mark = TaloAD::getInstance()->getChildAs<rt::Clip>("adMark");
     EXPECT_EQ(mark->currentLabel(), c.language);
@@ -294,6 +341,7 @@ TEST_F(HouseAds, TheMarkSpeaksThePlayersLanguage) {
 }
 
 TEST_F(HouseAds, ATapOpensTheLinkOfTheAdvertisementOnShowAndReportsItsTag) {
+  enum class Gate { Right, Wrong, Closed, Off };
   struct Case {
     const char* what;
     std::string os;
@@ -301,8 +349,12 @@ TEST_F(HouseAds, ATapOpensTheLinkOfTheAdvertisementOnShowAndReportsItsTag) {
     std::string tag, link;  // of every advertisement; empty link: the list's own links
     std::string expectedLink;
     bool expectedOpened;
+    Gate gate = Gate::Right;
   };
   const Case cases[] = {
+      {"a wrong answer: nothing opens and nothing is reported", "Android", true, "", "", "", false, Gate::Wrong},
+      {"the gate closed: nothing opens and nothing is reported", "Android", true, "", "", "", false, Gate::Closed},
+      {"the gate off: the tap opens at once", "Android", true, "", "", "https://example.org/android/", true, Gate::Off},
       {"Android column", "Android", true, "", "", "https://example.org/android/", true},
       {"iOS column: k + 6", "iOS", true, "", "", "https://example.org/ios/", true},
       {"another system reads the Android column", "Windows", true, "", "", "https://example.org/android/", true},
@@ -323,14 +375,29 @@ TEST_F(HouseAds, ATapOpensTheLinkOfTheAdvertisementOnShowAndReportsItsTag) {
       for (auto& u : s.url) u = escaped(c.link);
     serveList(s);
     std::size_t reportsBefore = ads.reports().size();
-    initAndSettle(c.os, c.reportOn);
+    initAndSettle(c.os, c.reportOn, c.gate != Gate::Off);
     auto screen = screenOnStage();
     screen->addChild(TaloAD::getInstance());
     ASSERT_TRUE(TaloAD::showing());
     int k = TaloAD::adRandomNum();
 
     tap(*pictureOnShow());
+    if (c.gate != Gate::Off) {
+      auto gate = gateOverBanner();
+      ASSERT_NE(gate, nullptr);
+      ASSERT_TRUE(settle());
+      EXPECT_TRUE(opened().empty()) << "nothing opens before the answer";
+      EXPECT_EQ(ads.reports().size(), reportsBefore) << "nothing is reported before the answer";
+      if (c.gate == Gate::Closed) tap(*gate->close_btn);
+      else test::typeOnGate(*app, *gate, c.gate == Gate::Right ? test::rightAnswer(*gate) : test::wrongAnswer(*gate));
+      EXPECT_EQ(gateOverBanner(), nullptr);
+    }
     ASSERT_TRUE(settle()) << "the report did not end";
+    if (c.gate == Gate::Wrong || c.gate == Gate::Closed) {
+      EXPECT_TRUE(opened().empty());
+      EXPECT_EQ(ads.reports().size(), reportsBefore);
+      continue;
+    }
     ASSERT_EQ(opened().size(), 1u);
     std::string link = c.expectedLink;
     if (c.link.empty()) link += std::to_string(k);
@@ -366,7 +433,7 @@ TEST_F(HouseAds, AListWithTheSameCountIsNotTakenAndAnotherCountReplacesTheList) 
     ASSERT_TRUE(settle());
     EXPECT_NE(shownWidth(), PICTURE_W + 80) << "a picture of the second list is on show";
   }
-  tap(*pictureOnShow());
+  tapAd();
   EXPECT_EQ(opened().back()["url"], "https://example.org/android/" + std::to_string(TaloAD::adRandomNum()));
   EXPECT_EQ(ads.gets("/ad2.png"), 0);
 
@@ -403,7 +470,7 @@ TEST_F(HouseAds, ListsArrivingWhilePicturesLoadDoNotStartThemAgain) {
   TaloAD::getInstance(144, 0);
   TaloAD::getInstance(144, 0);
   ASSERT_TRUE(settle());
-  EXPECT_EQ(ads.gets("/zovAD.xml"), 3);
+  EXPECT_EQ(ads.gets("/zovAD.xml"), 2) << "the two asks of one frame share one download";
   for (int k = 0; k < 3; ++k) EXPECT_EQ(ads.gets("/ad" + std::to_string(k) + ".png"), 1) << "picture " << k;
   EXPECT_EQ(TaloAD::loadedCount(), 3);
   EXPECT_TRUE(TaloAD::showing());
@@ -431,7 +498,7 @@ TEST_F(HouseAds, TheBannerIsLentToScreensAndOutlivesThem) {
   ASSERT_TRUE(settle());
   first->addChild(banner);
   ASSERT_TRUE(TaloAD::showing());
-  tap(*pictureOnShow());
+  tapAd();
   ASSERT_TRUE(settle());
   EXPECT_EQ(opened().size(), 1u);
   EXPECT_EQ(ads.reports().size(), 1u);
@@ -472,6 +539,13 @@ TEST_F(HouseAds, ABadListLaterKeepsWhatIsShown) {
 std::string pngBomb() {
   const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                 0, 0, 0xEA, 0x60, 0, 0, 0xEA, 0x60, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  return std::string(reinterpret_cast<const char*>(head), sizeof head) + std::string(1000, '\0');
+}
+
+/// A JPEG whose frame header promises 60000 x 60000, after an APP0 segment, in a few bytes.
+std::string jpegBomb() {
+  const unsigned char head[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0,
+                                0xFF, 0xC0, 0, 17, 8, 0xEA, 0x60, 0xEA, 0x60, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
   return std::string(reinterpret_cast<const char*>(head), sizeof head) + std::string(1000, '\0');
 }
 
@@ -541,6 +615,12 @@ TEST_F(HouseAds, BadListsAndPicturesGiveNoBannerAndNeverStopTheLoop) {
        {{"/bomb.png", {pngBomb(), "image/png"}}}},
       {"a small file of a picture over 1024 x 512", withPicture(ads.url("/wide.png")),
        {{"/wide.png", {png(2000, 600, 0xFFF5C400u), "image/png"}}}},
+      {"a JPEG whose header promises 60000 x 60000", withPicture(ads.url("/bomb.jpg")),
+       {{"/bomb.jpg", {jpegBomb(), "image/jpeg"}}}},
+      {"a JPEG cut off after its header", withPicture(ads.url("/cut.jpg")),
+       {{"/cut.jpg", {jpeg(400, 100, 0xFF7B4FA0u).substr(0, 400), "image/jpeg"}}}},
+      {"a JPEG start with no frame header", withPicture(ads.url("/bare.jpg")),
+       {{"/bare.jpg", {std::string("\xFF\xD8\xFF\xD9", 4), "image/jpeg"}}}},
       {"a picture over 2 MiB", withPicture(ads.url("/huge.png")),
        {{"/huge.png", {std::string(3 * 1024 * 1024, 'p'), "image/png"}}}},
       {"a picture that is missing", withPicture(ads.url("/none.png")), {}},
@@ -555,6 +635,7 @@ TEST_F(HouseAds, BadListsAndPicturesGiveNoBannerAndNeverStopTheLoop) {
          return listXml(s);
        }(), {}},
       {"count 0", withCount("0"), {}},
+      {"count 00", withCount("00"), {}},
       {"count 7", withCount("7"), {}},
       {"count 2.5", withCount("2.5"), {}},
       {"count -1", withCount("-1"), {}},
@@ -670,14 +751,14 @@ TEST_F(HouseAds, TheDemoServerFillsTheBanner) {
   ASSERT_FALSE(demo.listUrl().empty()) << "the demo did not start";
   options.adsUrl = demo.listUrl();
   restartApp();
-  TaloAD::init("Android", TaloAD::listAddressSetting(), "DURAR");
+  TaloAD::init("Android", TaloAD::listAddressSetting(), "DURAR", true, {.language = [this] { return language; }});
   ASSERT_TRUE(settle());
   EXPECT_EQ(TaloAD::loadedCount(), 3) << "every demo picture is a banner";
   auto screen = screenOnStage();
   screen->addChild(TaloAD::getInstance(144, 0));
   ASSERT_TRUE(settle());
   ASSERT_TRUE(TaloAD::showing());
-  tap(*pictureOnShow());
+  tapAd();
   ASSERT_EQ(opened().size(), 1u);
   EXPECT_TRUE(opened()[0]["opened"]);
   EXPECT_TRUE(opened()[0]["url"].get<std::string>().starts_with("market://details?id="));
@@ -729,12 +810,175 @@ TEST_F(HouseAdsInTheGame, AHostileListLeavesTheGameRunning) {
   EXPECT_EQ(dump["ads"]["count"], 0);
 }
 
+TEST_F(HouseAds, ListsAndPicturesOfEveryAcceptedForm) {
+  struct Case {
+    const char* what;
+    ListSpec list;
+    std::map<std::string, AdServer::Document> more;
+    int loaded;
+    int width;  // of the picture on show when there is one advertisement; 0: any
+    std::string link, tag;  // of the advertisement on show; empty: goodList's
+  };
+  const std::string jpg = jpeg(520, 100, 0xFF7B4FA0u);
+  ListSpec cdata = goodList(1);
+  cdata.img = {"<![CDATA[" + ads.url("/ad0.png") + "]]>"};
+  cdata.url = {"\n    <![CDATA[https://example.org/a?x=1&y=2]]>\n  "};
+  cdata.sql = {"<![CDATA[tag&1]]>"};
+  ListSpec jpeg1 = goodList(1);
+  jpeg1.img = {ads.url("/ad.jpg")};
+  ListSpec mislabelled = goodList(2);
+  mislabelled.img = {ads.url("/jpeg-as.png"), ads.url("/png-as.jpg")};
+  ListSpec zeros = goodList(3);
+  zeros.count = "03";
+  const Case cases[] = {
+      {"links, tags and pictures in CDATA", cdata, {}, 1, PICTURE_W, "https://example.org/a?x=1&y=2", "tag&1"},
+      {"a JPEG picture", jpeg1, {{"/ad.jpg", {jpg, "image/jpeg"}}}, 1, 520, "", ""},
+      {"the bytes tell the format, not the name or the type", mislabelled,
+       {{"/jpeg-as.png", {jpg, "image/png"}}, {"/png-as.jpg", {pictures[1], "image/jpeg"}}}, 2, 0, "", ""},
+      {"a count with a leading zero", zeros, {}, 3, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartApp();
+    for (const auto& [path, doc] : c.more) ads.serve(path, doc);
+    serveList(c.list);
+    std::size_t reportsBefore = ads.reports().size();
+    initAndSettle();
+    EXPECT_EQ(TaloAD::loadedCount(), c.loaded);
+    auto screen = screenOnStage();
+    screen->addChild(TaloAD::getInstance());
+    ASSERT_TRUE(TaloAD::showing());
+    if (c.width) {
+      EXPECT_EQ(shownWidth(), c.width);
+    }
+    int k = TaloAD::adRandomNum();
+    tapAd();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(opened().size(), 1u);
+    EXPECT_EQ(opened()[0]["url"], c.link.empty() ? "https://example.org/android/" + std::to_string(k) : c.link);
+    auto reports = ads.reports();
+    ASSERT_EQ(reports.size(), reportsBefore + 1);
+    EXPECT_EQ(reports.back().buttonName, "DURAR_" + (c.tag.empty() ? "tag" + std::to_string(k) : c.tag));
+  }
+}
+
+TEST_F(HouseAds, AFetchAskedForWhileOneIsInFlightJoinsIt) {
+  ListSpec slow = goodList(1);
+  ads.serve("/zovAD.xml", {listXml(slow), "text/xml", 300});
+  init();
+  // The map asks twice while it builds itself, in the same frame as each other.
+  TaloAD::getInstance(144, 0);
+  TaloAD::getInstance(144, 0);
+  EXPECT_EQ(TaloAD::listRequests(), 1);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(ads.gets("/zovAD.xml"), 1) << "one download served the three asks";
+  EXPECT_TRUE(TaloAD::showing());
+
+  // Once that answer is in, the next asks make one new download, whose own answer is taken.
+  serveList(goodList(2));
+  TaloAD::getInstance(144, 0);
+  TaloAD::getInstance(144, 0);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(ads.gets("/zovAD.xml"), 2);
+  EXPECT_EQ(TaloAD::listRequests(), 2);
+  EXPECT_EQ(TaloAD::loadedCount(), 2) << "the second list replaced the first";
+
+  // A failed download ends too: the ask after it starts afresh.
+  ads.serve("/zovAD.xml", {"", "text/xml", 0, "/nowhere.xml"});
+  TaloAD::getInstance(144, 0);
+  ASSERT_TRUE(settle());
+  serveList(goodList(3));
+  TaloAD::getInstance(144, 0);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(TaloAD::loadedCount(), 3);
+}
+
+TEST_F(HouseAds, APictureOfAReplacedListIsDropped) {
+  struct Case {
+    const char* what;
+    ListSpec replacement;
+    int loaded;
+    int width;  // of the picture on show; -1: none is
+  };
+  ListSpec offline = goodList(3);
+  offline.network = "Offline";
+  ListSpec unusable = goodList(3);
+  unusable.img = {"file:///etc/passwd", "ftp://example.org/1.png", ""};
+  ListSpec own = goodList(1);
+  own.img = {ads.url("/ad2.png")};
+  const Case cases[] = {
+      {"by a list that loads no pictures", offline, 0, -1},
+      {"by a list with no usable advertisement", unusable, 0, -1},
+      {"by a list with a picture of its own", own, 1, PICTURE_W + 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartApp();
+    const int before = ads.gets("/ad0.png");
+    ads.serve("/ad0.png", {pictures[0], "image/png", 500});
+    serveList(goodList(2));
+    init();
+    ASSERT_TRUE(runUntil([&] { return ads.gets("/ad0.png") > before; })) << "the first picture was not asked for";
+    serveList(c.replacement);
+    auto screen = screenOnStage();
+    screen->addChild(TaloAD::getInstance(144, 0));
+    // Past the slow picture's answer: it would have arrived by now.
+    runFor(800);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(TaloAD::loadedCount(), c.loaded);
+    EXPECT_EQ(TaloAD::showing(), c.width >= 0);
+    EXPECT_EQ(shownWidth(), c.width) << "the old list's first picture is never paired with the new list";
+    if (c.width >= 0) {
+      EXPECT_EQ(TaloAD::adRandomNum(), 0);
+    }
+    EXPECT_EQ(ads.gets("/ad1.png"), 0) << "the old list's loading went no further";
+  }
+}
+
+TEST_F(HouseAds, OnlyATapOnTheBannerCountsNotASwipe) {
+  serveList(goodList(1));
+  initAndSettle("Android", true, false);
+  auto screen = screenOnStage();
+  screen->addChild(TaloAD::getInstance(144, 0));
+  ASSERT_TRUE(TaloAD::showing());
+  const rt::Point c{144 + PICTURE_W / 2.0, PICTURE_H / 2.0};
+  auto at = [&](double dx, double dy) { return rt::Point{c.x + dx, c.y + dy}; };
+  struct Case {
+    const char* what;
+    std::vector<rt::Point> path;  // press, moves, release
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"a tap", {c, c}, true},
+      {"a wobble of 79 px", {c, at(79, 0), at(40, 0), c}, true},
+      {"a swipe of 80 px that comes back", {c, at(40, 0), at(80, 0), c}, false},
+      {"a swipe across, released on the banner", {c, at(-100, 0), at(-200, 0)}, false},
+      {"a release 150 px away with no move between", {c, at(150, 0)}, false},
+      {"a diagonal of 85 px", {c, at(60, 40), at(60, 60), c}, false},
+      {"a tap after a swipe", {c, c}, true},
+  };
+  std::size_t expected = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    app->input().press(k.path.front());
+    app->step();
+    for (std::size_t i = 1; i + 1 < k.path.size(); ++i) {
+      app->input().move(k.path[i]);
+      app->step();
+    }
+    app->input().release(k.path.back());
+    app->step();
+    if (k.opens) ++expected;
+    EXPECT_EQ(opened().size(), expected);
+  }
+}
+
 TEST(TaloADList, CountIsAWholeNumberFromOneToSix) {
   struct Case {
     const char* text;
     std::optional<int> count;
   };
-  const Case cases[] = {{"1", 1}, {"6", 6}, {" 3\n", 3}, {"0", {}}, {"7", {}}, {"10", {}}, {"-1", {}},
+  const Case cases[] = {{"1", 1}, {"6", 6}, {" 3\n", 3}, {"03", 3}, {"006", 6}, {"0", {}}, {"00", {}}, {"010", {}}, {"07", {}}, {"7", {}}, {"10", {}}, {"-1", {}},
                         {"2.0", {}}, {"+2", {}}, {"", {}}, {"two", {}}, {"4 4", {}}};
   for (const Case& c : cases) {
     EXPECT_EQ(TaloADList::parseCount(c.text), c.count) << '"' << c.text << '"';
@@ -761,6 +1005,21 @@ TEST(TaloADList, ReadsOnlyTheFieldsItNeedsFromTheRightColumn) {
   ASSERT_TRUE(ios);
   EXPECT_EQ(ios->ads[0].link, "https://i/0");
   EXPECT_EQ(ios->ads[1].link, "https://i/1");
+
+  // CDATA is text like any other; what it holds is taken as written, entities and all.
+  const std::string wrapped =
+      "<z><count><![CDATA[1]]></count><network><![CDATA[Networking]]></network>"
+      "<listImg><img0><![CDATA[https://a.example/0.png]]></img0></listImg>"
+      "<listUrl><url0> <![CDATA[https://a/0?x=1&y=<2>]]> </url0></listUrl>"
+      "<listSql><sql0><![CDATA[&amp;]]></sql0></listSql></z>";
+  auto cdata = TaloADList::read(wrapped, 0, limits);
+  ASSERT_TRUE(cdata);
+  EXPECT_EQ(cdata->count, 1);
+  EXPECT_TRUE(cdata->networking);
+  ASSERT_EQ(cdata->ads.size(), 1u);
+  EXPECT_EQ(cdata->ads[0].img, "https://a.example/0.png");
+  EXPECT_EQ(cdata->ads[0].link, "https://a/0?x=1&y=<2>");
+  EXPECT_EQ(cdata->ads[0].tag, "&amp;");
 }
 
 }  // namespace
