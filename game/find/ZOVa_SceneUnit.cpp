@@ -17,6 +17,9 @@
 
 namespace durar {
 
+// The banner on the map tells a tap from a swipe as the map's own buttons do.
+static_assert(ZOVa_SceneUnit::TAP_SLOP == TaloAD::TAP_SLOP);
+
 namespace {
 
 struct UnitNames {

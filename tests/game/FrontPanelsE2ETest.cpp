@@ -11,14 +11,7 @@
 namespace durar {
 namespace {
 
-/// The first node of a dumped display tree with this instance name, searched depth first; null when none.
-const nlohmann::json* findNamed(const nlohmann::json& node, const std::string& name) {
-  if (node.value("name", "") == name) return &node;
-  if (node.contains("children"))
-    for (const auto& child : node["children"])
-      if (const auto* found = findNamed(child, name)) return found;
-  return nullptr;
-}
+using rt::test::findNamed;
 
 std::vector<nlohmann::json> events(const nlohmann::json& dump, const std::string& name) {
   std::vector<nlohmann::json> out;

@@ -799,6 +799,77 @@ TEST_F(HouseAdsInTheGame, StartFetchesTheListGivenForTheRunAndItsPictures) {
   EXPECT_EQ(ads.gets("/p0.png") + ads.gets("/p1.png"), 2);
 }
 
+TEST_F(HouseAdsInTheGame, TheMapsBannerTakesATapNotASwipeAndTheGrownUpsLetTheLinkThrough) {
+  std::string picture = [] {
+    rt::BitmapData data(560, 120);
+    SDL_FillRect(data.surface(), nullptr, 0xFF8FD3F4u);
+    rt::test::TempDir tmp;
+    rt::savePng(data, tmp.str() + "/p.png");
+    return rt::test::readFile(tmp.str() + "/p.png");
+  }();
+  ads.serve("/p0.png", {picture, "image/png"});
+  ListSpec s;
+  s.img = {ads.url("/p0.png")};
+  s.sql = {"Map"};
+  for (int k = 0; k < 12; ++k) s.url.push_back("https://example.org/" + std::string(k < 6 ? "android/" : "ios/") + std::to_string(k % 6));
+  ads.serve("/zovAD.xml", {listXml(s)});
+
+  struct Case {
+    std::string lang, view, link;
+  };
+  const Case cases[] = {{"en", "", "https://example.org/android/0"},
+                        {"tc", "--os iOS --screen-height 1136", "https://example.org/ios/0"},
+                        {"sc", "--os iOS --screen-height 1536", "https://example.org/ios/0"}};
+  std::string script = rt::test::readFile(rt::test::sourceDir() + "/tests/e2e/map-banner.txt");
+  ASSERT_FALSE(script.empty());
+  const std::string answer = std::to_string(ParentGate::sumFor(1, 1).answer());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang + " " + c.view);
+    std::string run = script;
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"@LANG@", c.lang},
+                                      {"@G1A@", answer.substr(0, 1)}, {"@G1B@", answer.substr(1, 1)}})
+      for (auto at = run.find(mark); at != std::string::npos; at = run.find(mark)) run.replace(at, mark.size(), value);
+    write("map-banner.txt", run);
+    const std::size_t reportsBefore = ads.reports().size();
+    Result r = durar("--headless --script map-banner.txt --data-dir data-" + c.lang + " " + c.view + " --ads-url " +
+                     ads.url("/zovAD.xml"));
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    auto banner = rt::test::readJson(path("banner.json"));
+    const auto* ad = rt::test::findNamed(banner["stage"], "taloAD");
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(banner["ads"]["listRequests"], 2) << "the start's fetch, and one for the map's two asks";
+    ASSERT_NE(rt::test::findNamed(*ad, "adPicture"), nullptr);
+    EXPECT_TRUE((*rt::test::findNamed(*ad, "adFrame"))["visible"].get<bool>());
+    const auto& mark = *rt::test::findNamed(*ad, "adMark");
+    EXPECT_TRUE(mark["visible"].get<bool>());
+    EXPECT_EQ(mark["currentLabel"], c.lang);
+    EXPECT_GE(mark["bounds"]["height"].get<double>(), 40);
+
+    auto swipe = rt::test::readJson(path("swipe.json"));
+    EXPECT_TRUE(swipe["urls"].empty()) << "a swipe across the banner opens nothing";
+    EXPECT_EQ(rt::test::findNamed(swipe["stage"], "parentGate"), nullptr) << "and asks nothing";
+
+    auto gate = rt::test::readJson(path("gate.json"));
+    const auto* open = rt::test::findNamed(gate["stage"], "parentGate");
+    ASSERT_NE(open, nullptr) << "a tap on the banner asks the grown-ups";
+    EXPECT_EQ((*open)["currentLabel"], c.lang);
+    EXPECT_TRUE(gate["urls"].empty());
+
+    auto passed = rt::test::readJson(path("passed.json"));
+    EXPECT_EQ(rt::test::findNamed(passed["stage"], "parentGate"), nullptr);
+    ASSERT_EQ(passed["urls"].size(), 1u);
+    EXPECT_EQ(passed["urls"][0]["url"], c.link);
+    EXPECT_EQ(passed["state"]["sceneMain"]["screen"], "ZOVa_SceneUnit") << "the map stays";
+    auto reports = ads.reports();
+    ASSERT_EQ(reports.size(), reportsBefore + 1);
+    EXPECT_EQ(reports.back().buttonName, "DURAR_Map");
+    for (const char* shot : {"banner.png", "gate.png"}) {
+      EXPECT_TRUE(std::filesystem::exists(path(shot))) << shot;
+    }
+  }
+}
+
 TEST_F(HouseAdsInTheGame, AHostileListLeavesTheGameRunning) {
   std::string deep;
   for (int i = 0; i < 9000; ++i) deep += "<a>";

@@ -21,6 +21,15 @@ inline std::string readFile(const std::string& path) {
 
 inline nlohmann::json readJson(const std::string& path) { return nlohmann::json::parse(readFile(path)); }
 
+/// The first object with this instance name in a dumped display tree, depth first; null when none.
+inline const nlohmann::json* findNamed(const nlohmann::json& node, const std::string& name) {
+  if (node.value("name", "") == name) return &node;
+  if (node.contains("children"))
+    for (const auto& child : node["children"])
+      if (const auto* found = findNamed(child, name)) return found;
+  return nullptr;
+}
+
 /// Runs the real `durar` executable in a temporary folder of its own, with no standard input.
 class Executable : public ::testing::Test {
  protected:

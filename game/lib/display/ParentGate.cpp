@@ -104,8 +104,9 @@ ParentGate::ParentGate(Reason reason, const std::string& language, Sum sum, std:
 
   close_btn = library.createButton("ButtonClose");
   close_btn->name = "close_btn";
-  close_btn->x = CARD_W - 30;
-  close_btn->y = 30;
+  // Inside the card's corner, clear of the close button of a panel underneath.
+  close_btn->x = CARD_W - 76;
+  close_btn->y = 76;
   addChild(close_btn);
   listeners_ += close_btn->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { finish(false); });
 
