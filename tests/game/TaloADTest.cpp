@@ -1011,6 +1011,8 @@ TEST_F(HouseAds, OnlyATapOnTheBannerCountsNotASwipe) {
   initAndSettle("Android", true, false);
   auto screen = screenOnStage();
   screen->addChild(TaloAD::getInstance(144, 0));
+  // The list asked for again comes back before the taps: a list arriving draws the banner afresh.
+  ASSERT_TRUE(settle());
   ASSERT_TRUE(TaloAD::showing());
   const rt::Point c{144 + PICTURE_W / 2.0, PICTURE_H / 2.0};
   auto at = [&](double dx, double dy) { return rt::Point{c.x + dx, c.y + dy}; };
