@@ -1,22 +1,41 @@
 #include "runtime/store/Store.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
+#include "runtime/store/StoreSalvage.hpp"
 
 namespace rt {
 
 namespace {
 
-/// The file is damaged (or not a database at all): the one failure that moving it aside mends.
+/// The file is damaged (or not a database at all): the one failure that setting it aside mends.
 class CorruptStore : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+/// Any other failure: the disk, a lock, a limit. The file is left as it is.
+class StoreFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// How long a busy or locked file is waited for before a call gives up (and is retried later).
+constexpr int BUSY_TIMEOUT_MS = 250;
+/// Retries of refused writes back off from the first to the last delay, doubling.
+constexpr double FIRST_RETRY_MS = 1000;
+constexpr double LAST_RETRY_MS = 60000;
+/// Set-aside files kept; older ones are removed.
+constexpr int ASIDE_KEPT = 3;
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -28,180 +47,403 @@ bool isCorruption(int code) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+[[noreturn]] void raise(int code, const std::string& message) {
+  if (isCorruption(code)) throw CorruptStore(message);
+  throw StoreFault(message);
+}
+
 void check(sqlite3* db, int code, const char* what) {
   if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW) return;
-  std::string message = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-  if (isCorruption(code)) throw CorruptStore(message);
-  throw std::runtime_error(message);
+  raise(code, std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
 }
 
 Statement prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* raw = nullptr;
-  check(db, sqlite3_prepare_v2(db, sql, -1, &raw, nullptr), "store: prepare");
-  return Statement(raw);
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement s(raw);
+  check(db, rc, "prepare");
+  return s;
 }
 
 void bindText(sqlite3_stmt* s, int index, std::string_view text) {
   sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+std::string column(sqlite3_stmt* s, int i) {
+  const unsigned char* t = sqlite3_column_text(s, i);
+  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
+           : std::string();
+}
+
 void exec(sqlite3* db, const char* sql) { check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), sql); }
+
+std::filesystem::path withSuffix(std::filesystem::path p, const std::string& suffix) {
+  p += suffix;
+  return p;
+}
+
+/// The number N of a set-aside file "store.db.corrupt-N", "-N-wal" or "-N-shm"; 0 for any other name.
+int asideNumber(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::string_view rest(name);
+  rest.remove_prefix(prefix.size());
+  for (std::string_view tail : {"-wal", "-shm"})
+    if (rest.size() > tail.size() && rest.substr(rest.size() - tail.size()) == tail) rest.remove_suffix(tail.size());
+  int n = 0;
+  auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+  return (ec == std::errc() && end == rest.data() + rest.size() && n > 0) ? n : 0;
+}
+
+std::optional<std::pair<unsigned long, unsigned long>> identity(const std::filesystem::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+  return std::make_pair(static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino));
+}
 
 }  // namespace
 
 Store::Store(App& app) : Store(std::filesystem::path(app.dataDir()) / "store.db") {
+  clock_ = &app.clock();
   dumpSection_ = app.addDumpSection("store", [this] { return contents(); });
+  if (!db_ || !pending_.empty()) scheduleRetry();
 }
 
 Store::Store(std::filesystem::path file) : file_(std::move(file)) {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  open();
+  ensureOpen();
 }
 
-Store::~Store() { close(); }
+Store::~Store() {
+  retry_.disconnect();
+  clock_ = nullptr;
+  // A last try for writes the disk refused; what still fails is reported, the file is left as it is.
+  if (!pending_.empty() && !runWrite())
+    logLine("store: closing with " + std::to_string(pending_.size()) + " areas not written to " + file_.string());
+  close();
+}
 
-void Store::close() {
-  if (db_) sqlite3_close_v2(db_);
+void Store::close(bool checkpoint) {
+  if (!db_) return;
+  // A damaged file is kept as it was found: no checkpoint writes into it, and its -wal stays.
+  if (!checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
-void Store::openFresh() {
+void Store::openFile() {
   close();
+  if (stuckDamaged_ && identity(file_) == stuckDamaged_)
+    throw StoreFault(file_.string() + " is damaged and could not be set aside");
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    close();
-    if (isCorruption(rc)) throw CorruptStore(message);
-    throw std::runtime_error("store: cannot open " + file_.string() + ": " + message);
+    std::string message = "cannot open " + file_.string() + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    close(false);
+    raise(rc, message);
   }
-  sqlite3_busy_timeout(db_, 2000);
-  exec(db_, "PRAGMA journal_mode=WAL");
-  exec(db_, "PRAGMA synchronous=FULL");
-  exec(db_,
-       "CREATE TABLE IF NOT EXISTS kv(area TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
-       "PRIMARY KEY(area, key))");
-}
-
-bool Store::healthy() {
-  Statement s = prepare(db_, "PRAGMA quick_check");
-  int rc = sqlite3_step(s.get());
-  if (rc != SQLITE_ROW) return false;
-  const unsigned char* answer = sqlite3_column_text(s.get(), 0);
-  return answer && std::string_view(reinterpret_cast<const char*>(answer)) == "ok";
-}
-
-void Store::open() {
   try {
-    openFresh();
-    if (healthy()) return;
-    logLine("store: " + file_.string() + " is damaged; keeping it aside and starting a fresh one");
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+    // Checked before anything is written, so that a damaged file is set aside as it was found.
+    Statement s = prepare(db_, "PRAGMA quick_check");
+    rc = sqlite3_step(s.get());
+    check(db_, rc, "quick check");
+    std::string answer = rc == SQLITE_ROW ? column(s.get(), 0) : std::string();
+    if (answer != "ok") throw CorruptStore("the quick check found damage: " + answer);
+    s.reset();
+    exec(db_, "PRAGMA journal_mode=WAL");
+    exec(db_, "PRAGMA synchronous=FULL");
+    exec(db_,
+         "CREATE TABLE IF NOT EXISTS kv(area TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, "
+         "PRIMARY KEY(area, key))");
+    readAll();
+  } catch (...) {
+    close(false);
+    throw;
+  }
+}
+
+void Store::readAll() {
+  std::map<std::string, Area, std::less<>> read;
+  Statement s = prepare(db_, "SELECT area, key, value FROM kv");
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    nlohmann::json value = nlohmann::json::parse(column(s.get(), 2), nullptr, /*allow_exceptions=*/false);
+    if (!value.is_discarded()) read[column(s.get(), 0)][column(s.get(), 1)] = std::move(value);
+  }
+  check(db_, rc, "read all");
+  // Writes still waiting are newer than the file.
+  for (const auto& [area, p] : pending_) {
+    if (p.cleared) read.erase(area);
+    for (const auto& [key, value] : p.values) read[area][key] = value;
+  }
+  memory_ = std::move(read);
+  memoryComplete_ = true;
+}
+
+bool Store::ensureOpen() {
+  if (db_) return true;
+  try {
+    openFile();
   } catch (const CorruptStore& e) {
-    logLine(std::string(e.what()) + "; keeping " + file_.string() + " aside and starting a fresh one");
+    recover(e.what());
   } catch (const std::exception& e) {
-    logLine(std::string(e.what()) + "; keeping " + file_.string() + " aside and starting a fresh one");
+    failed(e.what());
   }
-  moveAside();
-  try {
-    openFresh();
-  } catch (const std::exception& e) {
-    // No disk to write to at all: play on with nothing saved rather than not at all.
-    logLine(std::string("store: no store can be made, progress will not be kept: ") + e.what());
-    close();
-  }
+  return db_ != nullptr;
 }
 
-void Store::moveAside() {
-  close();
+bool Store::setAside(std::filesystem::path& aside) {
   std::error_code ec;
-  for (int n = 1;; ++n) {
-    std::filesystem::path aside = file_;
-    aside += ".corrupt-" + std::to_string(n);
-    if (std::filesystem::exists(aside, ec)) continue;
-    if (std::filesystem::exists(file_, ec)) std::filesystem::rename(file_, aside, ec);
-    break;
+  const std::string prefix = file_.filename().string() + ".corrupt-";
+  const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+  std::vector<int> numbers;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (int n = asideNumber(entry.path().filename().string(), prefix)) numbers.push_back(n);
+  const int next = 1 + (numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end()));
+  aside = withSuffix(file_, ".corrupt-" + std::to_string(next));
+  std::filesystem::rename(file_, aside, ec);
+  if (ec && std::filesystem::exists(file_)) return false;
+  // The write-ahead log and its index belong to the file: they go aside with it under the same name.
+  for (const char* side : {"-wal", "-shm"}) {
+    std::error_code sideEc;
+    if (std::filesystem::exists(withSuffix(file_, side), sideEc))
+      std::filesystem::rename(withSuffix(file_, side), withSuffix(aside, side), sideEc);
+    if (sideEc) logLine("store: cannot move " + withSuffix(file_, side).string() + " aside: " + sideEc.message());
   }
-  // The write-ahead log and its index belong to the file moved aside.
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::filesystem::path side = file_;
-    side += suffix;
-    std::filesystem::remove(side, ec);
+  numbers.push_back(next);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  for (std::size_t i = 0; i + ASIDE_KEPT < numbers.size(); ++i) {
+    auto old = withSuffix(file_, ".corrupt-" + std::to_string(numbers[i]));
+    for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(withSuffix(old, side), ec);
+  }
+  return true;
+}
+
+void Store::recover(const std::string& why) {
+  close(false);
+  const auto damaged = identity(file_);
+  std::filesystem::path aside;
+  if (!setAside(aside)) {
+    // Left in place, it would be found damaged again on every call: play on from memory for this run.
+    stuckDamaged_ = damaged;
+    logLine("store: " + file_.string() + " is damaged (" + why + ") and cannot be set aside; progress is kept in "
+            "memory only");
+    return;
   }
   ++recoveries_;
-}
-
-template <typename Op>
-auto Store::withRecovery(Op op) -> decltype(op()) {
-  try {
-    if (!db_) open();
-    if (!db_) return decltype(op())();
-    return op();
-  } catch (const CorruptStore& e) {
-    logLine(std::string(e.what()) + "; keeping " + file_.string() + " aside and starting a fresh one");
-    moveAside();
-    try {
-      openFresh();
-      return op();
-    } catch (const std::exception& again) {
-      logLine(std::string("store: ") + again.what());
-      close();
-    }
-  } catch (const std::exception& e) {
-    logLine(std::string("store: ") + e.what());
+  StoreSalvage salvage(aside);
+  // Into the fresh file: every row still readable, under what this run has read or saved since.
+  int copied = 0;
+  for (const auto& row : salvage.rows()) {
+    nlohmann::json value = nlohmann::json::parse(row.value, nullptr, false);
+    if (value.is_discarded() || clearedAreas_.count(row.area)) continue;
+    ++copied;
+    auto& area = memory_[row.area];
+    if (area.count(row.key)) continue;
+    area[row.key] = value;
   }
-  return decltype(op())();
+  for (const auto& [name, area] : memory_) {
+    auto& p = pending_[name];
+    for (const auto& [key, value] : area)
+      if (!p.values.count(key)) p.values[key] = value;
+  }
+  memoryComplete_ = true;
+  logLine("store: " + file_.string() + " is damaged (" + why + "); set aside as " + aside.filename().string() +
+          " with its -wal and -shm; " + std::to_string(copied) + " rows copied into a fresh store, " +
+          std::to_string(salvage.lost()) + " lost");
+  try {
+    openFile();
+    writePending();
+    succeeded();
+  } catch (const std::exception& e) {
+    // Not set aside again in this call: what is known waits in memory for the next try.
+    close(false);
+    failed(e.what());
+  }
 }
 
-std::optional<nlohmann::json> Store::load(std::string_view area, std::string_view key) {
-  return withRecovery([&]() -> std::optional<nlohmann::json> {
-    Statement s = prepare(db_, "SELECT value FROM kv WHERE area = ?1 AND key = ?2");
-    bindText(s.get(), 1, area);
-    bindText(s.get(), 2, key);
-    int rc = sqlite3_step(s.get());
-    check(db_, rc, "store: load");
-    if (rc != SQLITE_ROW) return std::nullopt;
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-    if (!text) return std::nullopt;
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+void Store::writePending() {
+  if (pending_.empty()) return;
+  try {
+    exec(db_, "BEGIN IMMEDIATE");
+    Statement del = prepare(db_, "DELETE FROM kv WHERE area = ?1");
+    Statement put = prepare(db_, "INSERT INTO kv(area, key, value) VALUES(?1, ?2, ?3) "
+                                 "ON CONFLICT(area, key) DO UPDATE SET value = excluded.value");
+    for (const auto& [area, p] : pending_) {
+      if (p.cleared) {
+        sqlite3_reset(del.get());
+        bindText(del.get(), 1, area);
+        check(db_, sqlite3_step(del.get()), "clear");
+      }
+      for (const auto& [key, value] : p.values) {
+        sqlite3_reset(put.get());
+        bindText(put.get(), 1, area);
+        bindText(put.get(), 2, key);
+        bindText(put.get(), 3, value.dump());
+        check(db_, sqlite3_step(put.get()), "save");
+      }
+    }
+    del.reset();
+    put.reset();
+    exec(db_, "COMMIT");
+  } catch (...) {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  pending_.clear();
+}
+
+bool Store::runWrite() {
+  if (ensureOpen()) {
+    try {
+      writePending();
+      succeeded();
+    } catch (const CorruptStore& e) {
+      recover(e.what());
+    } catch (const std::exception& e) {
+      failed(e.what());
+    }
+  }
+  if (!db_ || !pending_.empty()) scheduleRetry();
+  return db_ && pending_.empty();
+}
+
+void Store::failed(const std::string& message) {
+  // Once per outage, not once a call: a screen may save often while the disk is full.
+  if (faulted_) return;
+  faulted_ = true;
+  logLine("store: " + message + "; the game plays on with the values it holds and writes them later");
+}
+
+void Store::succeeded() {
+  if (faulted_) logLine("store: " + file_.string() + " is written again");
+  faulted_ = false;
+  backoffMs_ = 0;
+}
+
+void Store::scheduleRetry() {
+  if (!clock_ || retry_.connected()) return;
+  backoffMs_ = backoffMs_ == 0 ? FIRST_RETRY_MS : std::min(backoffMs_ * 2, LAST_RETRY_MS);
+  retry_ = clock_->callAfter(backoffMs_, [this] {
+    retry_.disconnect();
+    runWrite();
   });
+}
+
+bool Store::known(std::string_view area, std::string_view key, Loaded& out) const {
+  auto a = memory_.find(area);
+  if (a != memory_.end()) {
+    auto k = a->second.find(key);
+    if (k != a->second.end()) {
+      out = Loaded(k->second);
+      return true;
+    }
+  }
+  if (memoryComplete_ || clearedAreas_.count(area)) {
+    out = Loaded(std::nullopt);
+    return true;
+  }
+  return false;
+}
+
+Store::Loaded Store::load(std::string_view area, std::string_view key) {
+  const std::pair<std::string, std::string> id{area, key};
+  // A write still waiting is newer than the file.
+  if (auto p = pending_.find(area); p != pending_.end()) {
+    if (auto v = p->second.values.find(key); v != p->second.values.end()) return Loaded(v->second);
+    if (p->second.cleared) return Loaded(std::nullopt);
+  }
+  if (openForRead()) {
+    try {
+      Statement s = prepare(db_, "SELECT value FROM kv WHERE area = ?1 AND key = ?2");
+      bindText(s.get(), 1, area);
+      bindText(s.get(), 2, key);
+      int rc = sqlite3_step(s.get());
+      check(db_, rc, "load");
+      std::optional<nlohmann::json> value;
+      if (rc == SQLITE_ROW) {
+        nlohmann::json parsed = nlohmann::json::parse(column(s.get(), 0), nullptr, false);
+        if (!parsed.is_discarded()) value = std::move(parsed);
+      }
+      if (value) memory_[std::string(area)][std::string(key)] = *value;
+      else if (auto a = memory_.find(area); a != memory_.end()) a->second.erase(std::string(key));
+      doubtful_.erase(id);
+      return Loaded(std::move(value));
+    } catch (const CorruptStore& e) {
+      recover(e.what());
+    } catch (const std::exception& e) {
+      failed(e.what());
+      scheduleRetry();
+    }
+  }
+  Loaded out;
+  if (known(area, key, out)) {
+    doubtful_.erase(id);
+    return out;
+  }
+  doubtful_.insert(id);
+  return Loaded::failure();
 }
 
 bool Store::save(std::string_view area, std::string_view key, const nlohmann::json& value) {
-  return withRecovery([&] {
-    Statement s = prepare(db_, "INSERT INTO kv(area, key, value) VALUES(?1, ?2, ?3) "
-                               "ON CONFLICT(area, key) DO UPDATE SET value = excluded.value");
-    bindText(s.get(), 1, area);
-    bindText(s.get(), 2, key);
-    bindText(s.get(), 3, value.dump());
-    check(db_, sqlite3_step(s.get()), "store: save");
-    return true;
-  });
+  std::pair<std::string, std::string> id{area, key};
+  if (doubtful_.count(id)) {
+    logOnce("store-doubt:" + id.first + "/" + id.second,
+            "store: not saving " + id.first + "/" + id.second +
+                ": its stored value could not be read, so this one may be built on defaults");
+    return false;
+  }
+  memory_[id.first][id.second] = value;
+  pending_[id.first].values[id.second] = value;
+  return runWrite();
 }
 
 bool Store::clear(std::string_view area) {
-  return withRecovery([&] {
-    Statement s = prepare(db_, "DELETE FROM kv WHERE area = ?1");
-    bindText(s.get(), 1, area);
-    check(db_, sqlite3_step(s.get()), "store: clear");
-    return true;
-  });
+  const std::string name(area);
+  memory_.erase(name);
+  clearedAreas_.insert(name);
+  auto& p = pending_[name];
+  p.cleared = true;
+  p.values.clear();
+  std::erase_if(doubtful_, [&](const auto& id) { return id.first == name; });
+  return runWrite();
+}
+
+bool Store::flush() { return runWrite(); }
+
+bool Store::openForRead() {
+  // With a retry on the clock, reads leave reopening to it rather than each wait out a lock.
+  if (!db_ && retry_.connected()) return false;
+  return ensureOpen();
 }
 
 nlohmann::json Store::contents() {
-  return withRecovery([&] {
-    nlohmann::json out = nlohmann::json::object();
-    Statement s = prepare(db_, "SELECT area, key, value FROM kv ORDER BY area, key");
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-      auto col = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i))); };
-      nlohmann::json value = nlohmann::json::parse(col(2), nullptr, false);
-      out[col(0)][col(1)] = value.is_discarded() ? nlohmann::json(col(2)) : value;
+  nlohmann::json out = nlohmann::json::object();
+  if (openForRead()) {
+    try {
+      Statement s = prepare(db_, "SELECT area, key, value FROM kv ORDER BY area, key");
+      int rc;
+      while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        nlohmann::json value = nlohmann::json::parse(column(s.get(), 2), nullptr, false);
+        out[column(s.get(), 0)][column(s.get(), 1)] = value.is_discarded() ? nlohmann::json(column(s.get(), 2)) : value;
+      }
+      check(db_, rc, "read all");
+      for (const auto& [area, p] : pending_) {
+        if (p.cleared) out.erase(area);
+        for (const auto& [key, value] : p.values) out[area][key] = value;
+      }
+      return out;
+    } catch (const CorruptStore& e) {
+      recover(e.what());
+    } catch (const std::exception& e) {
+      failed(e.what());
     }
-    check(db_, rc, "store: read all");
-    return out;
-  });
+    out = nlohmann::json::object();
+  }
+  for (const auto& [area, values] : memory_)
+    for (const auto& [key, value] : values) out[area][key] = value;
+  return out;
 }
 
 }  // namespace rt

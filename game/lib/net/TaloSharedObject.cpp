@@ -21,13 +21,16 @@ void TaloSharedObject::localSave(const std::string& storeName, const std::string
   store().save(storeName, key, value);
 }
 
-std::optional<nlohmann::json> TaloSharedObject::localLoad(const std::string& storeName, const std::string& key) {
+rt::Store::Loaded TaloSharedObject::localLoad(const std::string& storeName, const std::string& key) {
   mySO = storeName;
   return store().load(storeName, key);
 }
 
-std::vector<bool> TaloSharedObject::loadFlags(const std::string& storeName, const std::string& key, std::size_t size) {
-  return flagsFrom(localLoad(storeName, key), size);
+std::vector<bool> TaloSharedObject::loadFlags(const std::string& storeName, const std::string& key, std::size_t size,
+                                              bool* failed) {
+  rt::Store::Loaded stored = localLoad(storeName, key);
+  if (failed) *failed = stored.failed();
+  return flagsFrom(stored, size);
 }
 
 std::vector<bool> TaloSharedObject::flagsFrom(const std::optional<nlohmann::json>& stored, std::size_t size,
@@ -45,8 +48,9 @@ std::vector<bool> TaloSharedObject::flagsFrom(const std::optional<nlohmann::json
   return flags;
 }
 
-int TaloSharedObject::loadCount(const std::string& storeName, const std::string& key, int fallback) {
-  auto stored = localLoad(storeName, key);
+int TaloSharedObject::loadCount(const std::string& storeName, const std::string& key, int fallback, bool* failed) {
+  rt::Store::Loaded stored = localLoad(storeName, key);
+  if (failed) *failed = stored.failed();
   if (!stored || !stored->is_number_integer()) return fallback;
   auto value = stored->get<long long>();
   if (value < 0 || value > 1000000) return fallback;
