@@ -148,7 +148,10 @@ void Store::openFile() {
     rc = sqlite3_step(s.get());
     check(db_, rc, "quick check");
     std::string answer = rc == SQLITE_ROW ? column(s.get(), 0) : std::string();
-    if (answer != "ok") throw CorruptStore("the quick check found damage: " + answer);
+    if (answer != "ok") {
+      std::replace(answer.begin(), answer.end(), '\n', ' ');
+      throw CorruptStore("the quick check found damage: " + answer);
+    }
     s.reset();
     exec(db_, "PRAGMA journal_mode=WAL");
     exec(db_, "PRAGMA synchronous=FULL");
@@ -249,9 +252,13 @@ void Store::recover(const std::string& why) {
       if (!p.values.count(key)) p.values[key] = value;
   }
   memoryComplete_ = true;
+  std::size_t kept = 0;
+  for (const auto& [name, area] : memory_) kept += area.size();
+  const std::string read = salvage.readable() ? std::to_string(copied) + " rows read from it, " +
+                                                    std::to_string(salvage.lost()) + " lost"
+                                              : "nothing in it could be read";
   logLine("store: " + file_.string() + " is damaged (" + why + "); set aside as " + aside.filename().string() +
-          " with its -wal and -shm; " + std::to_string(copied) + " rows copied into a fresh store, " +
-          std::to_string(salvage.lost()) + " lost");
+          " with its -wal and -shm; " + read + "; " + std::to_string(kept) + " values go into a fresh store");
   try {
     openFile();
     writePending();
@@ -302,6 +309,9 @@ bool Store::runWrite() {
     } catch (const CorruptStore& e) {
       recover(e.what());
     } catch (const std::exception& e) {
+      // The retry opens afresh: a connection that fell back to reading only, or met an I/O error, may not
+      // write again on its own.
+      close(false);
       failed(e.what());
     }
   }
@@ -317,7 +327,7 @@ void Store::failed(const std::string& message) {
 }
 
 void Store::succeeded() {
-  if (faulted_) logLine("store: " + file_.string() + " is written again");
+  if (faulted_) logLine("store: " + file_.string() + " works again");
   faulted_ = false;
   backoffMs_ = 0;
 }

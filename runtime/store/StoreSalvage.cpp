@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -35,6 +36,8 @@ std::string text(sqlite3_stmt* s, int column) {
 
 /// With no readable largest row number, probe this far: the game keeps a dozen keys.
 constexpr sqlite3_int64 PROBE_LIMIT = 4096;
+/// A largest row number read from a damaged page may be garbage: never probe past this.
+constexpr sqlite3_int64 PROBE_CAP = 1 << 20;
 
 }  // namespace
 
@@ -56,13 +59,14 @@ StoreSalvage::StoreSalvage(const std::filesystem::path& file) {
 
   sqlite3_int64 last = PROBE_LIMIT;
   if (Statement s = prepare(raw, "SELECT max(rowid) FROM kv")) {
-    if (sqlite3_step(s.get()) == SQLITE_ROW) last = sqlite3_column_int64(s.get(), 0);
+    if (sqlite3_step(s.get()) == SQLITE_ROW) last = std::min(sqlite3_column_int64(s.get(), 0), PROBE_CAP);
   }
   Statement probe = prepare(raw, "SELECT area, key, value FROM kv WHERE rowid = ?1");
   if (!probe) {
     lost_ = static_cast<int>(indexed.size());
     return;
   }
+  readable_ = true;
   int errors = 0;
   std::set<std::pair<std::string, std::string>> found;
   for (sqlite3_int64 id = 1; id <= last; ++id) {

@@ -18,6 +18,8 @@ class StoreSalvage {
 
   /// The rows read, value text as stored.
   const std::vector<Row>& rows() const { return rows_; }
+  /// Whether the file opened as a database with its table: when not, nothing of it could be read.
+  bool readable() const { return readable_; }
   /// Rows the file holds that could not be read: by its key index when that reads whole, else the row
   /// numbers that gave an error.
   int lost() const { return lost_; }
@@ -25,6 +27,7 @@ class StoreSalvage {
  private:
   std::vector<Row> rows_;
   int lost_ = 0;
+  bool readable_ = false;
 };
 
 }  // namespace rt

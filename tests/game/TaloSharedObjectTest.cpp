@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/store/Store.hpp"
+#include "tests/support/StoreLock.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -41,6 +42,35 @@ TEST_F(SharedObject, ValuesSurviveANewAppOnTheSameFolder) {
   again.dataDir = folder;
   app = std::make_unique<rt::App>(rt::App::Mode::Headless, again);
   EXPECT_EQ(TaloSharedObject::localLoad("DURAR", "LevelPassAry"), json::array({false, true}));
+}
+
+TEST_F(SharedObject, AFailedReadIsNeverSavedOverTheRealProgress) {
+  const auto file = std::filesystem::path(app->dataDir()) / "store.db";
+  std::vector<bool> all(17, true);
+  all.front() = all.back() = false;
+  {
+    rt::Store earlier(file);
+    ASSERT_TRUE(earlier.save("DURAR", "LevelPassAry", all));
+    ASSERT_TRUE(earlier.save("DURAR", "PromptInt", 0));
+  }
+  auto other = std::make_unique<rt::test::StoreLock>(file);  // another copy of the game holds the file
+  bool flagsFailed = false, hintsFailed = false;
+  std::vector<bool> flags = TaloSharedObject::loadFlags("DURAR", "LevelPassAry", 17, &flagsFailed);
+  const int hints = TaloSharedObject::loadCount("DURAR", "PromptInt", 3, &hintsFailed);
+  EXPECT_TRUE(flagsFailed);
+  EXPECT_TRUE(hintsFailed);
+  EXPECT_TRUE(TaloSharedObject::localLoad("DURAR", "PromptInt").failed());
+  EXPECT_EQ(flags, std::vector<bool>(17, false)) << "the screen plays on with the defaults";
+  EXPECT_EQ(hints, 3);
+  // What a level does with them: sets its pass in the array and saves it whole, saves one hint less.
+  flags[4] = true;
+  TaloSharedObject::localSave("DURAR", "LevelPassAry", flags);
+  TaloSharedObject::localSave("DURAR", "PromptInt", hints - 1);
+  other.reset();
+  waitMs(5000);
+  EXPECT_EQ(TaloSharedObject::loadFlags("DURAR", "LevelPassAry", 17), all);
+  EXPECT_EQ(TaloSharedObject::loadCount("DURAR", "PromptInt", 3), 0);
+  EXPECT_EQ(rt::Store(file).load("DURAR", "LevelPassAry"), json(all)) << "and on disk";
 }
 
 TEST_F(SharedObject, WrongShapesReadAsDefaultsOrPadded) {

@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <sqlite3.h>
 
 #include <fstream>
+#include <set>
 
+#include "tests/support/Child.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace {
@@ -46,6 +50,29 @@ TEST(Store, ClearEmptiesOneAreaOnly) {
   EXPECT_EQ(store.contents(), json({{"Neighbour", {{"AnsInt", 2}}}}));
 }
 
+std::string bytesOf(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// Saves in a child that is killed right after, so the -wal and -shm stay beside the file as a crash leaves them.
+void saveAndDie(const std::filesystem::path& file, const json& passed) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Store store(file);
+    if (store.save("DURAR", "LevelPassAry", passed) && store.save("DURAR", "PromptInt", 1)) kill(getpid(), SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not reach its saves";
+}
+
 TEST(Store, CorruptFileIsMovedAsideAndReplaced) {
   struct Case {
     const char* what;
@@ -54,22 +81,37 @@ TEST(Store, CorruptFileIsMovedAsideAndReplaced) {
   const Case cases[] = {
       {"not a database at all", "this is not a database, just some text that a crash left behind\n"},
       {"a damaged database header", std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')},
-      {"an empty file", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     auto file = dir.path() / "store.db";
-    std::ofstream(file, std::ios::binary) << c.bytes;
+    { Store earlier(file); ASSERT_TRUE(earlier.save("DURAR", "AnsInt", 2)); }  // closed: the file holds page 1
+    saveAndDie(file, json::array({false, true}));  // the log holds only the pages of these saves
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "store.db-wal"));
+    const std::string wal = bytesOf(dir.path() / "store.db-wal");
+    writeBytes(file, c.bytes);
     Store store(file);
-    EXPECT_FALSE(store.load("DURAR", "PromptInt").has_value());
+    EXPECT_EQ(store.recoveries(), 1);
+    EXPECT_FALSE(store.load("DURAR", "Missing").has_value());
+    EXPECT_FALSE(store.load("DURAR", "Missing").failed()) << "a fresh store knows its keys are absent";
     EXPECT_TRUE(store.save("DURAR", "PromptInt", 3));
     EXPECT_EQ(store.load("DURAR", "PromptInt"), json(3));
-    if (!c.bytes.empty()) {
-      EXPECT_EQ(store.recoveries(), 1);
-      EXPECT_TRUE(std::filesystem::exists(dir.path() / "store.db.corrupt-1"));
-    }
+    // Set aside as found, the log and its index beside it under the same name, never deleted.
+    EXPECT_TRUE(bytesOf(dir.path() / "store.db.corrupt-1") == c.bytes);
+    EXPECT_TRUE(bytesOf(dir.path() / "store.db.corrupt-1-wal") == wal);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "store.db.corrupt-1-shm"));
   }
+}
+
+TEST(Store, EmptyFileIsAFreshStoreNotDamage) {
+  TempDir dir;
+  auto file = dir.path() / "store.db";
+  writeBytes(file, "");
+  Store store(file);
+  EXPECT_TRUE(store.save("DURAR", "PromptInt", 3));
+  EXPECT_EQ(store.recoveries(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "store.db.corrupt-1"));
 }
 
 TEST(Store, SecondCorruptionTakesTheNextFreeName) {
@@ -79,9 +121,125 @@ TEST(Store, SecondCorruptionTakesTheNextFreeName) {
   std::ofstream(file) << "garbage garbage garbage garbage garbage garbage garbage garbage";
   Store store(file);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "store.db.corrupt-2"));
-  std::ifstream older(dir.path() / "store.db.corrupt-1");
-  std::string kept((std::istreambuf_iterator<char>(older)), {});
-  EXPECT_EQ(kept, "an older damaged file");
+  EXPECT_EQ(bytesOf(dir.path() / "store.db.corrupt-1"), "an older damaged file");
+}
+
+TEST(Store, OnlyTheLastThreeSetAsideFilesAreKept) {
+  TempDir dir;
+  auto file = dir.path() / "store.db";
+  for (int n = 1; n <= 5; ++n) {
+    std::string base = (dir.path() / ("store.db.corrupt-" + std::to_string(n))).string();
+    writeBytes(base, "old " + std::to_string(n));
+    writeBytes(base + "-wal", "old log");
+  }
+  writeBytes(dir.path() / "store.db.corrupt-x", "not one of ours");
+  writeBytes(file, "garbage garbage garbage garbage garbage garbage garbage garbage");
+  Store store(file);
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"store.db", "store.db-shm", "store.db-wal", "store.db.corrupt-4",
+                                          "store.db.corrupt-4-wal", "store.db.corrupt-5", "store.db.corrupt-5-wal",
+                                          "store.db.corrupt-6", "store.db.corrupt-x"}));
+}
+
+TEST(Store, DamagedPageLosesOnlyTheRowsOnIt) {
+  TempDir dir;
+  auto file = dir.path() / "store.db";
+  auto valueOf = [](int i) { return "row " + std::to_string(i) + " " + std::string(120, static_cast<char>('a' + i % 26)); };
+  {
+    Store store(file);
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(store.save("DURAR", "k" + std::to_string(i), valueOf(i)));
+  }  // closed: the log is checkpointed into the file
+  ASSERT_FALSE(std::filesystem::exists(dir.path() / "store.db-wal"));
+  // Garble the whole page that holds row 150, and nothing else.
+  std::string bytes = bytesOf(file);
+  const std::size_t at = bytes.find(json(valueOf(150)).dump());
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t page = 4096, first = at / page * page;
+  ASSERT_GT(first, 0u);
+  std::fill(bytes.begin() + static_cast<long>(first), bytes.begin() + static_cast<long>(first + page), '\xff');
+  writeBytes(file, bytes);
+
+  testing::internal::CaptureStderr();
+  Store store(file);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store.recoveries(), 1);
+  EXPECT_TRUE(bytesOf(dir.path() / "store.db.corrupt-1") == bytes) << "set aside as it was found";
+  EXPECT_FALSE(store.load("DURAR", "k150").has_value());
+  int kept = 0;
+  for (int i = 0; i < 300; ++i) {
+    Store::Loaded v = store.load("DURAR", "k" + std::to_string(i));
+    if (!v) continue;
+    ++kept;
+    EXPECT_EQ(v, json(valueOf(i))) << i;
+  }
+  EXPECT_GT(kept, 250) << "only one page of rows is lost";
+  EXPECT_LT(kept, 300);
+  EXPECT_NE(log.find(std::to_string(kept) + " rows read from it, " + std::to_string(300 - kept) + " lost"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Store(file).load("DURAR", "k0"), json(valueOf(0))) << "the rows saved are in the fresh file";
+}
+
+TEST(Store, DamageFoundInTheOpenFileKeepsEveryValueKnown) {
+  TempDir dir;
+  auto file = dir.path() / "store.db";
+  const json passed = json::array({false, true, true, true, true, true, true, true, true, true, true, true, true,
+                                   true, true, true, false});
+  Store store(file);
+  ASSERT_TRUE(store.save("DURAR", "LevelPassAry", passed));
+  ASSERT_TRUE(store.save("DURAR", "PromptInt", 0));
+  ASSERT_TRUE(store.save("Other", "Keep", "me"));
+  ASSERT_TRUE(store.clear("Gone"));
+  // The file, its log and its index are all garbled under the open store, as a failing card might.
+  const std::string junk(8192, '\x5a');
+  for (const char* side : {"", "-wal", "-shm"}) {
+    std::filesystem::path p = file;
+    p += side;
+    ASSERT_TRUE(std::filesystem::exists(p)) << side;
+    std::fstream(p, std::ios::binary | std::ios::in | std::ios::out) << junk;
+  }
+  EXPECT_TRUE(store.save("DURAR", "AnsInt", 1)) << "the save lands in a fresh file";
+  EXPECT_EQ(store.recoveries(), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "store.db.corrupt-1"));
+  EXPECT_TRUE(bytesOf(dir.path() / "store.db.corrupt-1-wal").substr(0, junk.size()) == junk) << "the log kept as found";
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "store.db.corrupt-1-shm"));
+  const json all = {{"DURAR", {{"LevelPassAry", passed}, {"PromptInt", 0}, {"AnsInt", 1}}}, {"Other", {{"Keep", "me"}}}};
+  EXPECT_EQ(store.contents(), all);
+  EXPECT_TRUE(store.save("DURAR", "AnsInt", 0)) << "and the next save goes on there";
+  EXPECT_EQ(store.recoveries(), 1) << "one set-aside for one damaged file";
+  Store again(file);
+  EXPECT_EQ(again.recoveries(), 0);
+  EXPECT_EQ(again.load("DURAR", "LevelPassAry"), passed);
+  EXPECT_EQ(again.load("DURAR", "PromptInt"), json(0));
+  EXPECT_EQ(again.load("DURAR", "AnsInt"), json(0));
+  EXPECT_EQ(again.load("Other", "Keep"), json("me"));
+}
+
+TEST(Store, DamagedFileIsSetAsideOnceWhileNoFreshOneCanBeWritten) {
+  TempDir dir;
+  auto file = dir.path() / "store.db";
+  writeBytes(file, "garbage garbage garbage garbage garbage garbage garbage garbage");
+  std::string report = rt::test::inChild([&](rt::test::ChildChecks& check) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    Store store(file);
+    for (int i = 0; i < 5; ++i) {
+      check.expect(!store.save("DURAR", "LV1Click", true), "no fresh file can be written under the limit");
+      check.expect(store.load("DURAR", "LV1Click") == json(true), "the value is kept in memory");
+    }
+    check.expect(store.recoveries() == 1, "one set-aside, not one per call");
+    setrlimit(RLIMIT_FSIZE, &old);
+    check.expect(store.flush(), "written once the limit goes");
+  });
+  EXPECT_EQ(report, "");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "store.db.corrupt-1"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "store.db.corrupt-2"));
+  EXPECT_EQ(Store(file).load("DURAR", "LV1Click"), json(true));
 }
 
 TEST(Store, UnreadableValueReadsAsAbsent) {
@@ -104,18 +262,7 @@ TEST(Store, UnreadableValueReadsAsAbsent) {
 TEST(Store, SavedValueSurvivesKillRightAfterSave) {
   TempDir dir;
   auto file = dir.path() / "store.db";
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    Store store(file);
-    bool ok = store.save("DURAR", "LevelPassAry", json::array({false, true, true}));
-    // Die at once, the way a phone kills a game: no destructors, no close.
-    if (ok) kill(getpid(), SIGKILL);
-    _exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not reach its save";
+  saveAndDie(file, json::array({false, true, true}));
   Store store(file);
   EXPECT_EQ(store.load("DURAR", "LevelPassAry"), json::array({false, true, true}));
 }
