@@ -272,18 +272,24 @@ void Store::recover(const std::string& why) {
 
 void Store::writePending() {
   if (pending_.empty()) return;
+  std::size_t writes = 0;
+  for (const auto& [area, p] : pending_) writes += p.values.size() + (p.cleared ? 1 : 0);
+  // One statement commits on its own: the usual save costs one sync and no more statements than it needs.
+  const bool single = writes == 1;
   try {
-    exec(db_, "BEGIN IMMEDIATE");
-    Statement del = prepare(db_, "DELETE FROM kv WHERE area = ?1");
-    Statement put = prepare(db_, "INSERT INTO kv(area, key, value) VALUES(?1, ?2, ?3) "
-                                 "ON CONFLICT(area, key) DO UPDATE SET value = excluded.value");
+    if (!single) exec(db_, "BEGIN IMMEDIATE");
+    Statement del, put;
     for (const auto& [area, p] : pending_) {
       if (p.cleared) {
+        if (!del) del = prepare(db_, "DELETE FROM kv WHERE area = ?1");
         sqlite3_reset(del.get());
         bindText(del.get(), 1, area);
         check(db_, sqlite3_step(del.get()), "clear");
       }
       for (const auto& [key, value] : p.values) {
+        if (!put)
+          put = prepare(db_, "INSERT INTO kv(area, key, value) VALUES(?1, ?2, ?3) "
+                             "ON CONFLICT(area, key) DO UPDATE SET value = excluded.value");
         sqlite3_reset(put.get());
         bindText(put.get(), 1, area);
         bindText(put.get(), 2, key);
@@ -293,7 +299,7 @@ void Store::writePending() {
     }
     del.reset();
     put.reset();
-    exec(db_, "COMMIT");
+    if (!single) exec(db_, "COMMIT");
   } catch (...) {
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
@@ -357,8 +363,23 @@ bool Store::known(std::string_view area, std::string_view key, Loaded& out) cons
   return false;
 }
 
+void Store::remember(std::string_view area, std::string_view key, const std::optional<nlohmann::json>& value) {
+  auto a = memory_.find(area);
+  if (!value) {
+    if (a == memory_.end()) return;
+    if (auto k = a->second.find(key); k != a->second.end()) a->second.erase(k);
+    return;
+  }
+  if (a == memory_.end()) a = memory_.emplace(std::string(area), Area{}).first;
+  if (auto k = a->second.find(key); k == a->second.end()) a->second.emplace(std::string(key), *value);
+  else if (k->second != *value) k->second = *value;
+}
+
+void Store::trust(std::string_view area, std::string_view key) {
+  if (!doubtful_.empty()) doubtful_.erase({std::string(area), std::string(key)});
+}
+
 Store::Loaded Store::load(std::string_view area, std::string_view key) {
-  const std::pair<std::string, std::string> id{area, key};
   // A write still waiting is newer than the file.
   if (auto p = pending_.find(area); p != pending_.end()) {
     if (auto v = p->second.values.find(key); v != p->second.values.end()) return Loaded(v->second);
@@ -376,9 +397,8 @@ Store::Loaded Store::load(std::string_view area, std::string_view key) {
         nlohmann::json parsed = nlohmann::json::parse(column(s.get(), 0), nullptr, false);
         if (!parsed.is_discarded()) value = std::move(parsed);
       }
-      if (value) memory_[std::string(area)][std::string(key)] = *value;
-      else if (auto a = memory_.find(area); a != memory_.end()) a->second.erase(std::string(key));
-      doubtful_.erase(id);
+      remember(area, key, value);
+      trust(area, key);
       return Loaded(std::move(value));
     } catch (const CorruptStore& e) {
       recover(e.what());
@@ -389,10 +409,10 @@ Store::Loaded Store::load(std::string_view area, std::string_view key) {
   }
   Loaded out;
   if (known(area, key, out)) {
-    doubtful_.erase(id);
+    trust(area, key);
     return out;
   }
-  doubtful_.insert(id);
+  doubtful_.emplace(area, key);
   return Loaded::failure();
 }
 

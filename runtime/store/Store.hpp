@@ -102,6 +102,9 @@ class Store {
   void succeeded();
   void scheduleRetry();
   bool known(std::string_view area, std::string_view key, Loaded& out) const;
+  void remember(std::string_view area, std::string_view key, const std::optional<nlohmann::json>& value);
+  /// A load of the key worked: saving it is allowed again.
+  void trust(std::string_view area, std::string_view key);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
