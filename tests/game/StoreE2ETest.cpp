@@ -14,19 +14,13 @@ namespace {
 
 using nlohmann::json;
 
-const json* named(const json& node, const std::string& name) {
-  if (node.value("name", "") == name) return &node;
-  if (node.contains("children"))
-    for (const auto& child : node["children"])
-      if (const json* found = named(child, name)) return found;
-  return nullptr;
-}
+using rt::test::named;
 
 class StoreE2E : public rt::test::Executable {
  protected:
   std::string starText() {
     json title = rt::test::readJson(path("title.json"));
-    const json* stars = named(title["stage"], "star_txt");
+    const json* stars = rt::test::findNamed(title["stage"], "star_txt");
     return stars ? stars->value("text", "") : "";
   }
   Result toTitlePage() {
