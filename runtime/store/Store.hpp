@@ -20,8 +20,8 @@ class App;
 class Clock;
 
 /// The player's persistent key/value store: one SQLite file per data folder, a table kv(area, key, value)
-/// with values as JSON text. Every save is a committed transaction, synced before it returns (WAL,
-/// synchronous=FULL), so a value saved is on disk even if the process is killed the moment after.
+/// with values as JSON text. Every save the disk takes is a committed transaction, synced before it returns
+/// (WAL, synchronous=FULL), so a value saved is on disk even if the process is killed the moment after.
 ///
 /// Only real damage (SQLite finds the file corrupt or not a database, or the quick check fails) sets the
 /// file aside, with its -wal and -shm, as "store.db.corrupt-N"; the rows that can still be read are copied
@@ -34,8 +34,11 @@ class Store {
   /// known of the key. A failed read is not an absent key: what a caller builds on it must not be saved.
   class Loaded : public std::optional<nlohmann::json> {
    public:
+    /// Absent.
     Loaded() = default;
+    /// A value, or absent.
     Loaded(std::optional<nlohmann::json> value) : std::optional<nlohmann::json>(std::move(value)) {}
+    /// A read that failed.
     static Loaded failure() {
       Loaded out;
       out.failed_ = true;
@@ -71,7 +74,8 @@ class Store {
   bool clear(std::string_view area);
   /// Every area with its keys and values as the game holds them: {"area": {"key": value}}; {} when none.
   nlohmann::json contents();
-  /// Writes what earlier calls could not; true when nothing is left waiting.
+  /// Opens the file if it is closed and writes what earlier calls could not; true when it is open and
+  /// nothing is left waiting.
   bool flush();
 
   const std::filesystem::path& file() const { return file_; }
