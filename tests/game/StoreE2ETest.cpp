@@ -13,7 +13,6 @@ namespace durar {
 namespace {
 
 using nlohmann::json;
-using rt::test::named;
 
 class StoreE2E : public rt::test::Executable {
  protected:
