@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <fstream>
 
@@ -101,8 +106,27 @@ TEST(StoreFaults, FileSizeLimitLosesNothingAndWritesOnceLifted) {
   }
 }
 
+/// Root writes into read-only folders, so as root this test runs again as an unprivileged user: the same
+/// test binary, run for this one test, under the user "nobody".
+bool rerunAsNobody(const char* test) {
+  if (geteuid() != 0 || std::getenv("DURAR_TEST_UNPRIVILEGED")) return false;
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("DURAR_TEST_UNPRIVILEGED", "1", 1);
+    const std::string filter = std::string("--gtest_filter=") + test;
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    execl("/proc/self/exe", "runtime_tests", filter.c_str(), static_cast<char*>(nullptr));
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged run failed, status " << status;
+  return true;
+}
+
 TEST(StoreFaults, ReadOnlyFolderLosesNothingAndWritesOnceWritable) {
   namespace fs = std::filesystem;
+  if (rerunAsNobody("StoreFaults.ReadOnlyFolderLosesNothingAndWritesOnceWritable")) return;
   for (bool fromStart : {true, false}) {
     SCOPED_TRACE(fromStart ? "read-only from the start" : "read-only during play");
     TempDir dir;
