@@ -86,6 +86,14 @@ def text(size, txt, width, height=0, color=INK, align="center", valign="middle",
     return t
 
 
+def fact_text(lang, words):
+    """The closing fact: 34 px in English, 40 px in Chinese with room between the lines."""
+    t = text(34 if lang == "en" else 40, words, 470, 250, align="left", valign="top")
+    if lang != "en":
+        t["leading"] = 14
+    return t
+
+
 def centred(picture, w, h, comment):
     """A clip that shows a picture with its centre at the clip's origin, so that it turns and scales there."""
     return {"kind": "clip", "comment": comment, "children": [{"name": "art", "picture": picture, "x": -w / 2, "y": -h / 2}]}
@@ -518,7 +526,7 @@ def build():
 
     # pictures shared by the cards
     lib["FindTopicCardArt"] = bitmap(out.art(ART, "topic-card", card_svg(780, 520, "The topic card: the creature, its name and the prompt to find it.")))
-    lib["FindEndCardArt"] = bitmap(out.art(ART, "end-card", card_svg(760, 440, "The closing card: one true fact about the creature.", leaf=False)))
+    lib["FindEndCardArt"] = bitmap(out.art(ART, "end-card", card_svg(760, 400, "The closing card: one true fact about the creature.", leaf=False)))
     lib["FindTapBadge"] = bitmap(out.art(ART, "tap-badge", tap_badge_svg()))
     for kind in kinds_used:
         lib[f"FindPortrait_{kind}"] = bitmap(out.art(ART, f"portrait-{kind}", portrait_svg(kind, 1, 330, f"The {kind} on its round portrait.")))
@@ -551,26 +559,26 @@ def build():
         lib[name] = {"kind": "clip", "languages": True, "labels": {"en": 1, "tc": 2, "sc": 3}, "comment": comment, "children": children}
 
     topic_children = [{"name": "bg", "picture": "FindTopicCardArt", "x": -6, "y": 130}]
-    end_children = [{"name": "bg", "picture": "FindEndCardArt", "x": -380, "y": -220}]
+    end_children = [{"name": "bg", "picture": "FindEndCardArt", "x": -380, "y": -200}]
     for key in KEYS:
         words = texts["levels"][key]
         lang_texts(f"Find_TopicText{key}", lambda lang, w=words: {
-            "name_txt": (0, 0, text(56 if lang == "en" else 64, w["name"][lang], 380, 160, bold=True)),
-            "prompt_txt": (0, 176, text(40 if lang == "en" else 44, w["prompt"][lang], 380, 110, color="#9E1F1B", bold=True)),
+            "name_txt": (0, 0, text(56 if lang == "en" else 64, w["name"][lang], 380, 172, bold=True)),
+            "prompt_txt": (0, 182, text(40, w["prompt"][lang], 380, 116, color="#9E1F1B", bold=True)),
         }, f"The name and prompt of level {key}.")
         lang_texts(f"Find_EndText{key}", lambda lang, w=words: {
             "title_txt": (0, 0, text(44, texts["cardTitle"][lang], 440, 64, color="#2F7D3A", align="left", bold=True, multiline=False)),
-            "fact_txt": (0, 86, text(32 if lang == "en" else 36, w["fact"][lang], 470, 280, align="left", valign="top")),
+            "fact_txt": (0, 80, fact_text(lang, w["fact"][lang])),
         }, f"The fact of level {key}.")
         topic_children += [{"name": "portrait", "picture": portrait_of(key), "frames": key, "x": 24, "y": 172},
                            {"name": "txt_mc", "symbol": f"Find_TopicText{key}", "frames": key, "x": 376, "y": 172}]
-        end_children += [{"name": "portrait", "picture": portrait_of(key), "frames": key, "x": -356, "y": -160, "scale": 0.62},
-                         {"name": "txt_mc", "symbol": f"Find_EndText{key}", "frames": key, "x": -140, "y": -190}]
+        end_children += [{"name": "portrait", "picture": portrait_of(key), "frames": key, "x": -356, "y": -130, "scale": 0.62},
+                         {"name": "txt_mc", "symbol": f"Find_EndText{key}", "frames": key, "x": -140, "y": -172}]
     topic_children += [{"name": "tap", "picture": "FindTapBadge", "x": 141, "y": 530},
                        {"name": "star_mc", "symbol": "FindTopicStars", "x": 566, "y": 580}]
     lib["Find_TopicTxt"] = {"kind": "clip", "labels": labels, "comment": "The topic card of each level, drawn in place on the scene (centre x 384); a tap on it starts play.",
                             "children": topic_children}
-    end_children.append({"name": "close_btn", "symbol": "ButtonClose", "x": 318, "y": -160})
+    end_children.append({"name": "close_btn", "symbol": "ButtonClose", "x": 322, "y": -144})
     lib["Find_EndTxt"] = {"kind": "clip", "labels": labels, "comment": "The closing card of each level; its origin is its centre, where the level puts it (384, 384).",
                           "children": end_children}
 
