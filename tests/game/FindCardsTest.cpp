@@ -331,4 +331,121 @@ TEST_F(FindCards, CardPictures) {
   }
 }
 
+/// The controller's pieces where the level puts them (wide layout, scene origin 256 px in): the tool row with
+/// its badges, the page arrows, the arrow panel closed and open, the sleeping clip, the stars, and the end
+/// card's row over the dimmed picture. DURAR_SHOT_DIR keeps the pictures.
+TEST_F(FindCards, LevelScreenPictures) {
+  const char* shotDir = std::getenv("DURAR_SHOT_DIR");
+  app->stage().background = {0x8FD3F4, 1};
+  auto place = [](const std::shared_ptr<rt::DisplayObject>& o, double x, double y) {
+    o->x = x;
+    o->y = y;
+    return o;
+  };
+  for (const char* key : {"A1", "G1", "J1"}) {
+    SCOPED_TRACE(key);
+    nlohmann::json region = regions().at(key);
+    double w = region["picture"][0], h = region["picture"][1];
+    auto scene = std::make_shared<rt::Container>();
+    scene->x = 256;
+    app->stage().addChild(scene);
+    auto view = std::make_shared<rt::Container>();
+    place(view, 384, 376);
+    view->scaleX = view->scaleY = 0.9;
+    scene->addChild(view);
+    auto holder = std::make_shared<rt::Container>();
+    place(holder, w > 1000 ? -640 : -330, w > 1000 ? -437 : -450);
+    view->addChild(holder);
+    auto stand = std::make_shared<rt::Shape>();
+    stand->graphics().beginFill(0x9BD56B);
+    stand->graphics().drawRect(0, 0, w, h);
+    holder->addChild(stand);
+    auto mask = lib().createClip("Find_BlackMask");
+    mask->gotoAndStop(key);
+    holder->addChild(mask);
+    if (std::string(key) == "J1")
+      for (const auto& c : region["creatures"])
+        holder->addChild(place(lib().createBitmap("Find_Hook"), c["x"].get<double>() - 40, c["y"].get<double>() - 40));
+
+    // play: the tool row with its counts (the answer spent), the page arrows, the panel closed, the sleeper
+    std::vector<std::shared_ptr<rt::DisplayObject>> play;
+    const char* tools[] = {"ButtonPrompt", "ButtonAns", "ButtonTopic"};
+    for (int i = 0; i < 3; ++i) {
+      play.push_back(place(lib().createButton(tools[i]), 730 + 115 * i, 72));
+      if (i < 2) {
+        auto badge = lib().createClip("NumCount");
+        badge->getChildAs<rt::TextField>("txt")->setText(i == 0 ? "3" : "0");
+        play.push_back(place(badge, 730 + 115 * i + 42, 23));
+        if (i == 1) play[play.size() - 2]->alpha = play.back()->alpha = 0.3;
+      }
+    }
+    play.push_back(place(lib().createButton("ButtonPageNext"), 1024, 384));
+    if (std::string(key) != "A1") play.push_back(place(lib().createButton("ButtonPagePrev"), -256, 384));
+    auto panel = lib().createClip("Find_ArrowTxt");
+    panel->getChildByName("share_btn")->visible = false;
+    play.push_back(place(panel, 0, 752));
+    auto zzz = lib().createClip("Find_ZZZMC");
+    play.push_back(zzz);
+    for (auto& o : play) scene->addChild(o);
+    zzz->gotoAndPlay(2);
+    frames(40);
+    app->render();
+    auto shot = app->renderer().snapshot();
+    ASSERT_NE(shot, nullptr);
+    if (shotDir) rt::savePng(*shot, std::string(shotDir) + "/find-screen-play-" + key + ".png");
+    panel->y = 752 - 122;
+    panel->getChildAs<Clip>("btnArrow")->gotoAndStop(2);
+    app->render();
+    shot = app->renderer().snapshot();
+    if (shotDir) rt::savePng(*shot, std::string(shotDir) + "/find-screen-panel-" + key + ".png");
+    for (auto& o : play)
+      if (o != play.back() && o != panel) scene->removeChild(*o);
+    scene->removeChild(*zzz);
+
+    // the stars at the height of their tween: glow and stars full size
+    auto glow = place(lib().create("Star_Small"), 384, 384);
+    auto stars = lib().createClip("Star_Big");
+    stars->gotoAndStop(3);
+    place(stars, 384, 384);
+    scene->addChild(glow);
+    scene->addChild(stars);
+    for (int i = 0; i < 6; ++i) {
+      auto sparkle = place(lib().create("Sprinkle"), 200 + 80 * i, 150 + 20 * (i % 2));
+      sparkle->rotation = 30 * i;
+      scene->addChild(sparkle);
+    }
+    app->render();
+    shot = app->renderer().snapshot();
+    if (shotDir) rt::savePng(*shot, std::string(shotDir) + "/find-screen-stars-" + key + ".png");
+    while (scene->numChildren() > 2) scene->removeChildAt(scene->numChildren() - 1);
+
+    // the end card's row over the dimmed picture, the fact card open
+    auto btnMask = lib().createClip("Find_BtnMask");
+    btnMask->gotoAndStop(2);
+    scene->addChild(place(btnMask, 730, 72));
+    scene->addChild(place(lib().createButton("ButtonEndComment"), 845, 72));
+    scene->addChild(place(lib().createButton("ButtonAgain"), 960, 72));
+    scene->addChild(place(lib().createButton("ButtonPageNext"), 1024, 384));
+    auto end = lib().createClip("Find_EndTxt");
+    end->gotoAndStop(key);
+    scene->addChild(place(end, 384, 384));
+    app->render();
+    shot = app->renderer().snapshot();
+    if (shotDir) rt::savePng(*shot, std::string(shotDir) + "/find-screen-end-" + key + ".png");
+    scene->removeChild(*end);
+    app->render();
+    shot = app->renderer().snapshot();
+    if (shotDir) rt::savePng(*shot, std::string(shotDir) + "/find-screen-mask-" + key + ".png");
+    // The overlay is dark away from the creature and clear over it.
+    const auto& c = region["creatures"][0];
+    double cx = 256 + 384 + 0.9 * ((w > 1000 ? -640 : -330) + c["x"].get<double>());
+    double cy = 376 + 0.9 * ((w > 1000 ? -437 : -450) + c["y"].get<double>());
+    std::uint32_t over = shot->pixel(static_cast<int>(cx), static_cast<int>(cy));
+    std::uint32_t away = shot->pixel(256 + 384 + (c["x"].get<double>() > w / 2 ? -300 : 300), 300);
+    EXPECT_EQ(over & 0xFFFFFF, 0x9BD56Bu) << "clear over the creature";
+    EXPECT_LT((away >> 8) & 0xFF, 0x60u) << "dark elsewhere";
+    app->stage().removeChild(*scene);
+  }
+}
+
 }  // namespace
