@@ -441,7 +441,10 @@ TEST_F(FindCards, LevelScreenPictures) {
     double cx = 256 + 384 + 0.9 * ((w > 1000 ? -640 : -330) + c["x"].get<double>());
     double cy = 376 + 0.9 * ((w > 1000 ? -437 : -450) + c["y"].get<double>());
     std::uint32_t over = shot->pixel(static_cast<int>(cx), static_cast<int>(cy));
-    std::uint32_t away = shot->pixel(256 + 384 + (c["x"].get<double>() > w / 2 ? -300 : 300), 300);
+    // a point near the picture's top-left corner, far from every creature of these levels
+    double ax = 256 + 384 + 0.9 * ((w > 1000 ? -640 : -330) + 0.1 * w);
+    double ay = 376 + 0.9 * ((w > 1000 ? -437 : -450) + 0.1 * h);
+    std::uint32_t away = shot->pixel(static_cast<int>(ax), static_cast<int>(ay));
     EXPECT_EQ(over & 0xFFFFFF, 0x9BD56Bu) << "clear over the creature";
     EXPECT_LT((away >> 8) & 0xFF, 0x60u) << "dark elsewhere";
     app->stage().removeChild(*scene);
