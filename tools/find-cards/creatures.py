@@ -144,38 +144,41 @@ def caterpillar(seed):
 
 # --- the skink: side view, facing right -----------------------------------------------------------
 def skink(seed):
-    defs = grad("sBody", "#C79A5E", "#6B4329") + grad("sBelly", "#E9C98E", "#B98A5A")
+    defs = grad("sBody", "#D0A468", "#6B4329") + grad("sBelly", "#E9C98E", "#B98A5A")
+
     def foot(x, y, dx):
-        return "".join(f'<path d="M{x} {y} l{dx * (3 + i * 1.5):.1f} {4 + abs(i - 2)}" stroke="{INK}" '
-                       'stroke-width="2" stroke-linecap="round"/>' for i in range(5))
+        # five short toes, spread like a hand
+        return "".join(f'<path d="M{x} {y} l{dx * (2 + i * 2.2):.1f} {7 - abs(i - 2) * 1.5:.1f}" stroke="{INK}" '
+                       'stroke-width="3" stroke-linecap="round"/>' for i in range(5))
     body = (
         # far legs
-        leg([(180, 138), (190, 152), (196, 160)], "#7A5234", 5, False) +
-        leg([(124, 148), (134, 160), (140, 168)], "#7A5234", 5, False) +
-        f'<path d="M12 168 C40 160 70 150 100 136 C120 124 150 116 176 116 C196 114 214 120 226 128 '
-        f'C230 132 228 138 220 141 C206 145 190 145 176 145 C150 148 124 152 104 155 C74 161 44 170 12 172 Z" '
+        leg([(182, 144), (194, 160), (200, 168)], "#7A5234", 6, False) +
+        leg([(126, 154), (138, 168), (144, 174)], "#7A5234", 6, False) +
+        f'<path d="M10 170 C40 162 70 148 100 130 C120 116 150 108 176 108 C198 106 216 114 227 124 '
+        f'C232 131 229 139 220 143 C206 149 190 150 176 152 C150 156 124 160 104 162 C74 168 44 174 10 174 Z" '
         f'fill="url(#sBody)" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
         # belly scales, the pale and dark side stripes, a glossy shine
-        '<path d="M60 162 C100 154 150 148 206 144" fill="none" stroke="url(#sBelly)" stroke-width="5" '
+        '<path d="M60 168 C100 160 150 154 206 148" fill="none" stroke="url(#sBelly)" stroke-width="6" '
         'stroke-linecap="round"/>'
-        '<path d="M30 164 C70 154 110 136 150 128 C180 124 204 126 220 132" fill="none" stroke="#4E3020" '
-        'stroke-width="5" stroke-linecap="round" opacity="0.8"/>'
-        '<path d="M40 160 C80 148 120 128 160 122 C186 119 204 121 216 126" fill="none" stroke="#F2DDAA" '
-        'stroke-width="3" stroke-linecap="round" opacity="0.9"/>'
-        '<path d="M110 130 C130 122 150 119 170 119" fill="none" stroke="#FFF8E7" stroke-width="3" '
+        '<path d="M30 168 C70 158 110 136 150 126 C180 121 204 123 222 130" fill="none" stroke="#4E3020" '
+        'stroke-width="6" stroke-linecap="round" opacity="0.8"/>'
+        '<path d="M40 163 C80 150 120 128 160 119 C186 115 204 117 218 122" fill="none" stroke="#F2DDAA" '
+        'stroke-width="3.5" stroke-linecap="round" opacity="0.9"/>'
+        '<path d="M110 124 C130 114 150 111 172 111" fill="none" stroke="#FFF8E7" stroke-width="4" '
         'stroke-linecap="round" opacity="0.6"/>'
-        + "".join(f'<path d="M{x} {y} l6 -2" stroke="#4E3020" stroke-width="1.5" stroke-linecap="round" opacity="0.6"/>'
-                  for x, y in [(70, 154), (86, 148), (102, 142), (118, 136), (134, 132), (150, 130), (166, 128)]) +
+        + "".join(f'<path d="M{x} {y} l7 -2" stroke="#4E3020" stroke-width="1.6" stroke-linecap="round" opacity="0.6"/>'
+                  for x, y in [(70, 160), (86, 153), (102, 146), (118, 140), (134, 135), (150, 132), (166, 130), (182, 130)]) +
         # near legs with five toes each
-        leg([(168, 142), (160, 156), (156, 164)], "#8A5A3B", 6) + foot(156, 164, -1) +
-        leg([(110, 152), (100, 164), (94, 172)], "#8A5A3B", 6) + foot(94, 172, -1) +
-        # eye and nostril
-        f'<circle cx="206" cy="126" r="5" fill="{INK}"/><circle cx="207.5" cy="124.5" r="1.6" fill="#FFFFFF"/>'
-        f'<circle cx="222" cy="130" r="1.3" fill="{INK}"/>'
-        f'<path d="M198 136 C208 138 218 137 226 133" fill="none" stroke="{INK}" stroke-width="2" stroke-linecap="round"/>'
+        leg([(168, 148), (158, 164), (152, 172)], "#8A5A3B", 7) + foot(152, 173, -1) +
+        leg([(110, 158), (98, 170), (90, 178)], "#8A5A3B", 7) + foot(90, 179, -1) +
+        # eye, ear opening and nostril
+        f'<circle cx="205" cy="122" r="5.5" fill="{INK}"/><circle cx="206.5" cy="120.5" r="1.8" fill="#FFFFFF"/>'
+        f'<ellipse cx="188" cy="130" rx="3" ry="2.5" fill="#4E3020"/>'
+        f'<circle cx="223" cy="127" r="1.4" fill="{INK}"/>'
+        f'<path d="M196 137 C208 139 218 138 227 133" fill="none" stroke="{INK}" stroke-width="2" stroke-linecap="round"/>'
     )
-    lid = f'<ellipse cx="206" cy="126" rx="6.5" ry="6" fill="#A87A48" stroke="{INK}" stroke-width="2"/>' \
-          f'<path d="M200 127 Q206 130 212 127" fill="none" stroke="{INK}" stroke-width="1.6" stroke-linecap="round"/>'
+    lid = f'<ellipse cx="205" cy="122" rx="7" ry="6.5" fill="#B88A52" stroke="{INK}" stroke-width="2"/>' \
+          f'<path d="M199 123 Q205 126 211 123" fill="none" stroke="{INK}" stroke-width="1.6" stroke-linecap="round"/>'
     return {"defs": defs, "parts": {"body": (body, (120, 140)), "lid": (lid, (120, 140))}, "still": ["body"]}
 
 

@@ -497,19 +497,25 @@ def add_expression(lib, key, level):
         "children": [{"name": f"v{v}", "symbol": name, "frames": v + 1} for v, name in enumerate(variants, start=1)]}
 
 
-def hint_circle(key, level):
-    """Where the hint glows: a circle round the creature, not centred on it, so that the hint shows the area only."""
+def hint_circles(key, level):
+    """Where the hint glows: circles round the creatures, not centred on them, so that the hint shows the area
+    only. Many creatures share a few circles, three bands from the top of the picture down."""
     cs = level["creatures"]
     if len(cs) == 1:
         c = cs[0]
         rng = random.Random(f"hint-{key}")
         a = rng.uniform(0, 2 * math.pi)
         off = 0.7 * c["r"]
-        return round(c["x"] + off * math.cos(a)), round(c["y"] + off * math.sin(a)), round(c["r"] * 2.4)
-    xs, ys = [c["x"] for c in cs], [c["y"] for c in cs]
-    cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
-    r = max(math.hypot(c["x"] - cx, c["y"] - cy) + c["r"] for c in cs) + 30
-    return round(cx), round(cy), round(r)
+        return [(round(c["x"] + off * math.cos(a)), round(c["y"] + off * math.sin(a)), round(c["r"] * 2.4))]
+    ordered = sorted(cs, key=lambda c: (c["y"], c["x"]))
+    bands = [ordered[i * len(ordered) // 3:(i + 1) * len(ordered) // 3] for i in range(3)]
+    circles = []
+    for band in bands:
+        xs, ys = [c["x"] for c in band], [c["y"] for c in band]
+        cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+        r = max(math.hypot(c["x"] - cx, c["y"] - cy) + c["r"] for c in band) + 40
+        circles.append((round(cx), round(cy), round(r)))
+    return circles
 
 
 # --- the whole library ------------------------------------------------------------------------------------
@@ -591,8 +597,9 @@ def build():
     prompt_children, mask_children, expr_children = [], [], []
     for key in KEYS:
         level = regions[key]
-        hx, hy, hr = hint_circle(key, level)
-        prompt_children.append({"name": "glow", "symbol": "FindPromptGlow", "frames": key, "x": hx, "y": hy, "scale": round(hr / 176, 3)})
+        for i, (hx, hy, hr) in enumerate(hint_circles(key, level), start=1):
+            prompt_children.append({"name": f"glow{i}" if i > 1 else "glow", "symbol": "FindPromptGlow", "frames": key,
+                                    "x": hx, "y": hy, "scale": round(hr / 176, 3)})
         lib[f"FindMask{key}"] = bitmap(out.art(ART, f"mask-{key}", mask_svg(key, level)))
         mask_children.append({"name": "mask", "picture": f"FindMask{key}", "frames": key})
         add_expression(lib, key, level)
