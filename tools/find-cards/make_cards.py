@@ -40,7 +40,9 @@ BACKDROP = {
     "frogGreen": ("#CDEFFC", "#8FD3F4"), "frogReed": ("#CDEFFC", "#8FD3F4"), "kallima": ("#FFF3D6", "#C99A5A"),
     "whiteEye": ("#CDEFFC", "#9BD56B"),
 }
-PORTRAIT_FIT = {"stickGreen": 1.0, "stickBrown": 1.0}
+# How each drawing sits on its portrait: scale and shift, so that antennae, wing tips and tails stay inside.
+PORTRAIT_FIT = {"mantis": (0.78, 4, 10), "kallima": (0.8, 0, 10), "whiteEye": (0.8, -8, 0), "caterpillar": (1.0, 0, -10),
+                "skink": (0.95, 0, -4), "grasshopper": (0.92, 0, -6)}
 
 
 class Out:
@@ -169,13 +171,14 @@ def add_button(out, lib, cls, face, glyph, comment, cx=0.0, cy=0.0):
 def portrait_svg(kind, seed, size, comment):
     d = C.draw(kind, seed)
     light, ground = BACKDROP[kind]
+    scale, dx, dy = PORTRAIT_FIT.get(kind, (0.86, 0, 0))
     parts = "".join(d["parts"][p][0] for p in d["still"])
     defs = (d["defs"] + f'<radialGradient id="bd" cx="0.45" cy="0.35" r="0.75"><stop offset="0" stop-color="#FFFFFF"/>'
             f'<stop offset="1" stop-color="{light}"/></radialGradient><clipPath id="round"><circle cx="120" cy="120" r="112"/></clipPath>')
     body = (f'<circle cx="120" cy="124" r="114" fill="#B98A00" opacity="0.35"/>'
             f'<g clip-path="url(#round)"><rect width="240" height="240" fill="url(#bd)"/>'
             f'<ellipse cx="120" cy="236" rx="150" ry="44" fill="{ground}" opacity="0.6"/>'
-            f'<g transform="translate(120 124) scale(0.86) translate(-120 -120)">{parts}</g></g>'
+            f'<g transform="translate({120 + dx} {124 + dy}) scale({scale}) translate(-120 -120)">{parts}</g></g>'
             f'<circle cx="120" cy="120" r="112" fill="none" stroke="{INK}" stroke-width="4"/>'
             f'<circle cx="120" cy="120" r="104" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.7"/>')
     return svg(size, size, comment, body, defs, "0 0 240 240")
