@@ -186,6 +186,8 @@ void Library::fillClip(Clip& clip, const SymbolSpec& spec) {
   clip.setTotalFrames(spec.totalFrames);
   for (const SymbolSpec::Child& child : spec.children)
     clip.addTimelineChild(buildChild(child), child.firstFrame, child.lastFrame, child.keys);
+  // The script belongs to the clip, so the clip outlives every call of it.
+  for (int frame : spec.stops) clip.setFrameScript(frame, [target = &clip] { target->stop(); });
   if (spec.languages && clip.frameOfLabel(language_) > 0) clip.gotoAndStop(language_);
   if (spec.autoPlay) clip.play();
 }

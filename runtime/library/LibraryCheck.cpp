@@ -1,6 +1,7 @@
 #include "runtime/library/LibraryCheck.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -237,6 +238,62 @@ bool LibraryCheck::soundExists(const std::string& path) const {
   return false;
 }
 
+std::optional<const SymbolSpec*> LibraryCheck::walk(const std::string& path,
+                                                    const std::function<void(const std::string&)>& fail) {
+  struct Step {
+    std::string name, frame;
+  };
+  std::vector<Step> steps;
+  std::istringstream segments(path);
+  for (std::string s; std::getline(segments, s, '/');) {
+    size_t at = s.find('@');
+    steps.push_back(at == std::string::npos ? Step{s, ""} : Step{s.substr(0, at), s.substr(at + 1)});
+  }
+  const SymbolSpec* spec = steps.empty() ? nullptr : find(steps[0].name);
+  if (!spec) {
+    fail("the game asks for \"" + path + "\" but there is no symbol \"" + (steps.empty() ? "" : steps[0].name) + "\"");
+    return std::nullopt;
+  }
+  std::string walked = steps[0].name;
+  for (size_t i = 0;; ++i) {
+    const Step& step = steps[i];
+    // On a frame: the next name must live there (a clip's timeline child whose span holds the frame).
+    int frame = 0;
+    if (!step.frame.empty()) {
+      for (const Clip::Label& l : spec->labels)
+        if (l.name == step.frame) frame = l.frame;
+      if (frame == 0 && std::all_of(step.frame.begin(), step.frame.end(), [](unsigned char c) { return std::isdigit(c); }))
+        frame = std::atoi(step.frame.c_str());
+      if (frame < 1 || frame > spec->totalFrames || spec->kind != SymbolSpec::Kind::Clip) {
+        fail("the game asks for \"" + path + "\" but " + walked + " has no frame \"" + step.frame + "\"");
+        return std::nullopt;
+      }
+      walked += "@" + step.frame;
+    }
+    if (i + 1 == steps.size()) return spec;
+    const std::string& name = steps[i + 1].name;
+    const SymbolSpec::Child* child = nullptr;
+    for (const SymbolSpec::Child* c : namedParts(*spec))
+      if (c->name == name && (frame == 0 || (c->firstFrame <= frame && frame <= c->lastFrame))) child = c;
+    if (!child) {
+      fail("the game asks for \"" + path + "\" but " + walked + " has no child named \"" + name + "\"" +
+           (frame ? " on that frame" : ""));
+      return std::nullopt;
+    }
+    walked += "/" + name;
+    const SymbolSpec* next = child->symbol.empty() ? nullptr : find(child->symbol);
+    if (i + 2 == steps.size() && steps[i + 1].frame.empty()) {
+      // The path ends at this child: a picture, shape or text is fine for "instance"; the caller sees null.
+      return next ? next : child->picture.empty() ? nullptr : find(child->picture);
+    }
+    if (!next) {
+      fail("the game asks for \"" + path + "\" but " + walked + " has no children of its own");
+      return std::nullopt;
+    }
+    spec = next;
+  }
+}
+
 void LibraryCheck::checkRequired(const std::string& listFile) {
   std::string listName = fs::path(listFile).filename().string();
   std::ifstream in(listFile);
@@ -256,7 +313,7 @@ void LibraryCheck::checkRequired(const std::string& listFile) {
     std::string at = listName + ":" + std::to_string(number) + ": ";
     auto fail = [&](const std::string& message) { problems_.push_back(at + message); };
     if (first.empty() || !extra.empty()) {
-      fail("cannot read \"" + line + "\"; entries are: symbol CLASS [KIND], instance CLASS/name..., label CLASS LABEL, sound PATH");
+      fail("cannot read \"" + line + "\"; entries are: symbol CLASS [KIND], instance PATH, label PATH LABEL, frames PATH COUNT, sound PATH");
       continue;
     }
     if (what == "symbol") {
@@ -265,43 +322,34 @@ void LibraryCheck::checkRequired(const std::string& listFile) {
       else if (!second.empty() && second != SymbolSpec::kindName(spec->kind))
         fail("the game asks for \"" + first + "\" as a " + second + "; it is a " + SymbolSpec::kindName(spec->kind));
     } else if (what == "instance" && second.empty()) {
-      std::vector<std::string> parts;
-      std::istringstream segments(first);
-      for (std::string s; std::getline(segments, s, '/');) parts.push_back(s);
-      const SymbolSpec* spec = parts.empty() ? nullptr : find(parts[0]);
-      if (!spec) {
-        fail("the game asks for \"" + first + "\" but there is no symbol \"" + (parts.empty() ? "" : parts[0]) + "\"");
-        continue;
-      }
-      std::string walked = parts[0];
-      for (size_t i = 1; i < parts.size(); ++i) {
-        const SymbolSpec::Child* child = nullptr;
-        for (const SymbolSpec::Child* c : namedParts(*spec))
-          if (c->name == parts[i]) child = c;
-        if (!child) {
-          fail("the game asks for \"" + first + "\" but " + walked + " has no child named \"" + parts[i] + "\"");
-          break;
-        }
-        walked += "/" + parts[i];
-        if (i + 1 == parts.size()) break;
-        spec = child->symbol.empty() ? nullptr : find(child->symbol);
-        if (!spec) {
-          fail("the game asks for \"" + first + "\" but " + walked + " has no children of its own");
-          break;
-        }
-      }
+      walk(first, fail);
     } else if (what == "label" && !second.empty()) {
-      const SymbolSpec* spec = find(first);
+      auto walked = walk(first, fail);
+      if (!walked) continue;
+      const SymbolSpec* spec = *walked;
       if (!spec || spec->kind != SymbolSpec::Kind::Clip) {
         fail("the game asks for label \"" + second + "\" of \"" + first + "\", which is not a clip of the library");
         continue;
       }
       bool has = std::any_of(spec->labels.begin(), spec->labels.end(), [&](const Clip::Label& l) { return l.name == second; });
       if (!has) fail("the game asks for label \"" + second + "\" of \"" + first + "\", which it lacks");
+    } else if (what == "frames" && !second.empty()) {
+      auto walked = walk(first, fail);
+      if (!walked) continue;
+      const SymbolSpec* spec = *walked;
+      int wanted = std::atoi(second.c_str());
+      if (wanted < 1 || std::to_string(wanted) != second) {
+        fail("cannot read \"" + line + "\"; a frame count is a whole number from 1");
+      } else if (!spec || spec->kind != SymbolSpec::Kind::Clip) {
+        fail("the game asks for " + second + " frames of \"" + first + "\", which is not a clip of the library");
+      } else if (spec->totalFrames < wanted) {
+        fail("the game asks for " + second + " frames of \"" + first + "\", which has " +
+             std::to_string(spec->totalFrames));
+      }
     } else if (what == "sound" && second.empty()) {
       if (!soundExists(first)) fail("the game asks for sound \"" + first + "\", which does not exist");
     } else {
-      fail("cannot read \"" + line + "\"; entries are: symbol CLASS [KIND], instance CLASS/name..., label CLASS LABEL, sound PATH");
+      fail("cannot read \"" + line + "\"; entries are: symbol CLASS [KIND], instance PATH, label PATH LABEL, frames PATH COUNT, sound PATH");
     }
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,13 @@ class Fonts;
 ///
 /// A list of what the game asks for has one entry a line ('#' starts a comment):
 ///   symbol CLASS [clip|button|bitmap|text]   the symbol exists (and is of that kind)
-///   instance CLASS/name/name...             a path of instance names inside a symbol, through child symbols
-///   label CLASS LABEL                       the clip has that frame label
+///   instance PATH                           a path of instance names inside a symbol, through child symbols
+///   label PATH LABEL                        the clip (a class, or a path to a child clip) has that frame label
+///   frames PATH COUNT                       the clip has at least COUNT frames
 ///   sound PATH                              a sound as the game opens it ("sound/common/click.mp3")
+/// A PATH is "Class/name/name...". Any step may add "@FRAME" (a frame label or number of that step's clip): the
+/// next name must then live on that frame, as in "Find_TopicTxt@A1/star_mc", the child the game finds after
+/// moving the card to frame "A1".
 class LibraryCheck {
  public:
   /// `sourceAssets` is the assets/ folder of the source tree (library/, art/, sound/ ...); `builtAssets`, when
@@ -43,6 +49,9 @@ class LibraryCheck {
   void checkText(const SymbolSpec& owner, const std::string& where, const SymbolSpec::Text& text);
   void checkCycles();
   void checkRequired(const std::string& listFile);
+  /// The symbol a required PATH leads to (null when it ends at a shape or a text), or nothing, said through
+  /// `fail`, when it leads nowhere.
+  std::optional<const SymbolSpec*> walk(const std::string& path, const std::function<void(const std::string&)>& fail);
   bool soundExists(const std::string& path) const;
   const SymbolSpec* find(const std::string& className) const;
   void problem(const SymbolSpec& owner, const std::string& where, const std::string& what);

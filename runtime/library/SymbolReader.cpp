@@ -153,7 +153,7 @@ class Reader {
 
   bool clip(SymbolSpec& spec, const json& v) {
     const std::string& where = spec.className;
-    checkKeys(v, {"kind", "frames", "labels", "children", "languages", "play"}, where);
+    checkKeys(v, {"kind", "frames", "labels", "children", "languages", "play", "stops"}, where);
     spec.languages = boolean(v, "languages", false, where);
     spec.autoPlay = boolean(v, "play", false, where);
     int total = 1;
@@ -192,6 +192,20 @@ class Reader {
             total = std::max({total, child->lastFrame, child->keys.back().frame});
             spec.children.push_back(std::move(*child));
           }
+        }
+      }
+    }
+    if (v.contains("stops")) {
+      if (!v["stops"].is_array()) {
+        problem(where, "\"stops\" is a list of frames (numbers or labels) where the clip stops");
+      } else {
+        int index = 0;
+        for (const json& f : v["stops"]) {
+          if (auto frame = frameRef(f, spec, where + "/stops/" + std::to_string(index))) {
+            spec.stops.push_back(*frame);
+            total = std::max(total, *frame);
+          }
+          ++index;
         }
       }
     }

@@ -65,6 +65,9 @@ struct SymbolSpec {
   bool languages = false;
   /// Starts playing when made (clips are made stopped on frame 1 otherwise).
   bool autoPlay = false;
+  /// Frames at which the clip stops on arriving (Flash's stop() on a frame): an animation that holds its end,
+  /// or one of several animations laid side by side, each started by a goto.
+  std::vector<int> stops;
 
   // button
   std::optional<Child> up, over, down, hit;

@@ -39,6 +39,11 @@ TEST(ArtCheck, FindsEachFaultOfTheBrokenFixture) {
       "required.txt:12: the game asks for label \"sc\" of \"Card\", which it lacks",
       "required.txt:13: the game asks for sound \"sound/common/buzz.mp3\", which does not exist",
       "required.txt:14: cannot read \"frobnicate Card\"",
+      "required.txt:21: the game asks for \"Levels@B1/card\" but Levels@B1 has no child named \"card\" on that frame",
+      "required.txt:22: the game asks for \"Levels@C1/card\" but Levels has no frame \"C1\"",
+      "required.txt:23: the game asks for 7 frames of \"Levels@A1/card\", which has 6",
+      "required.txt:24: the game asks for 2 frames of \"Levels/dot\", which is not a clip of the library",
+      "required.txt:25: the game asks for \"Levels/card@9\" but Levels/card has no frame \"9\"",
   };
   for (const char* want : expected) {
     bool found = false;

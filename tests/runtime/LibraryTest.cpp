@@ -195,6 +195,8 @@ TEST_F(LibraryFiles, BadSymbolsAreReportedAndLeftOut) {
       {"NoArt", R"({"kind": "bitmap"})", "NoArt: a bitmap needs \"art\"", false},
       {"French", R"({"kind": "text", "text": {"en": "Hi", "fr": "Salut"}})", "languages are \"en\", \"tc\" and \"sc\"", true},
       {"OddAlign", R"({"kind": "text", "align": "middle"})", "\"align\" must be", true},
+      {"BadStop", R"({"kind": "clip", "frames": 4, "stops": [2, "nowhere"]})", "BadStop/stops/1: no frame label \"nowhere\"", true},
+      {"StopsNotAList", R"({"kind": "clip", "stops": 2})", "StopsNotAList: \"stops\" is a list of frames", true},
       {"KeyBack", R"({"kind": "clip", "frames": 9, "children": [{"symbol": "A", "keys": [{"frame": 5, "x": 1}, {"frame": 3}]}]})",
        "KeyBack/children/0/keys/1: keyframes go forward: frame 3 does not come after frame 5", true},
   };
@@ -210,6 +212,34 @@ TEST_F(LibraryFiles, BadSymbolsAreReportedAndLeftOut) {
     if (c.kept) {
       EXPECT_NE(lib.create(c.symbol), nullptr);
     }
+  }
+}
+
+/// Stop frames: animations side by side in one clip, each started by a goto and held where it ends.
+TEST_F(LibraryFiles, StopFramesHoldAPlayingClip) {
+  write(dir.path() / "lib.json", R"({"symbols": {"Acts": {"kind": "clip", "frames": 9, "labels": {"second": 6},
+    "stops": [1, 5, "second", 9]}}})");
+  Library lib(dir.str(), dir.str());
+  ASSERT_TRUE(lib.problems().empty()) << lib.problems().front();
+  EXPECT_EQ(lib.find("Acts")->stops, (std::vector<int>{1, 5, 6, 9}));
+  auto acts = lib.createClip("Acts");
+  struct Case {
+    int from, ticks, at;
+    bool playing;
+  };
+  const Case cases[] = {
+      {2, 2, 4, true},    // on its way to the first stop
+      {2, 10, 5, false},  // the first animation holds its last frame
+      {5, 3, 5, false},   // a goto to a stop frame stops there at once
+      {7, 5, 9, false},   // the second one ends at the last frame and does not loop
+      {9, 2, 9, false},
+  };
+  for (const Case& c : cases) {
+    acts->gotoAndStop(1);
+    acts->gotoAndPlay(c.from);
+    for (int i = 0; i < c.ticks; ++i) acts->advance();
+    EXPECT_EQ(acts->currentFrame(), c.at) << "from " << c.from;
+    EXPECT_EQ(acts->isPlaying(), c.playing) << "from " << c.from;
   }
 }
 
