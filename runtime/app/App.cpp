@@ -16,6 +16,9 @@ namespace {
 
 App* g_current = nullptr;
 
+/// How many frames behind its deadlines the window loop may fall and still make them up.
+constexpr double CATCH_UP_FRAMES = 5;
+
 std::string defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/durar";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/durar";
@@ -213,11 +216,12 @@ int App::run() {
     // Screens change under a still pointer: the cursor follows what is there now.
     input_->refreshCursor();
     presentIfChanged();
-    // Each frame has its deadline a frame after the last one's, so the rate holds at 60 whatever a frame
-    // cost; after a stall of more than a frame the count starts again from now instead of racing to catch up.
+    // Each frame has its deadline a frame after the last one's, so the rate holds at 60 (clips move a frame a
+    // tick) whatever a frame cost: a frame that woke or ran late is made up by the next ones starting sooner.
+    // After a real stall (a dragged window, a breakpoint) the count starts again from now instead.
     deadline += Clock::FRAME_MS;
     double now = Clock::wallMs();
-    if (now - deadline > Clock::FRAME_MS) deadline = now;
+    if (now - deadline > CATCH_UP_FRAMES * Clock::FRAME_MS) deadline = now;
     Clock::sleepUntilWallMs(deadline);
   }
   return exitStatus_;
