@@ -31,7 +31,7 @@ void JsonLinesBackend::write(const nlohmann::json& record) {
 Analytics::Analytics(App& app)
     : Analytics(std::make_unique<JsonLinesBackend>(std::filesystem::path(app.dataDir()) / "analytics.jsonl"),
                 [&app] { return app.clock().now(); }) {
-  dumpSection_ = app.addDumpSection("analytics", [this] { return history_; });
+  dumpSection_ = app.addDumpSection("analytics", [this] { return history(); });
 }
 
 Analytics::Analytics(std::unique_ptr<AnalyticsBackend> backend, std::function<double()> clockMs)
@@ -48,7 +48,17 @@ void Analytics::record(nlohmann::json entry, const std::string& key) {
     shown["key"] = mask(key);
   }
   history_.push_back(std::move(shown));
+  if (history_.size() > HISTORY_LIMIT) {
+    history_.pop_front();
+    ++dropped_;
+  }
   if (backend_) backend_->write(entry);
+}
+
+nlohmann::json Analytics::history() const {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& e : history_) out.push_back(e);
+  return out;
 }
 
 void Analytics::startSession(const std::string& applicationKey) {

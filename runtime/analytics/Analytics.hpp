@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -56,8 +57,11 @@ class Analytics {
   void startTimedEvent(const std::string& name);
   void endTimedEvent(const std::string& name);
 
-  /// Every call of this run, for the dump; application keys appear masked.
-  const nlohmann::json& history() const { return history_; }
+  /// The calls of this run, oldest first, for the dump; application keys appear masked. Only the newest
+  /// HISTORY_LIMIT are kept (the backend still gets every one); older ones are dropped and counted.
+  nlohmann::json history() const;
+  std::size_t droppedHistory() const { return dropped_; }
+  static constexpr std::size_t HISTORY_LIMIT = 4096;
   void setBackend(std::unique_ptr<AnalyticsBackend> backend) { backend_ = std::move(backend); }
 
   /// A key shown as its first four characters and stars.
@@ -68,7 +72,8 @@ class Analytics {
   std::unique_ptr<AnalyticsBackend> backend_;
   std::function<double()> clockMs_;
   std::map<std::string, double> timedStarts_;
-  nlohmann::json history_ = nlohmann::json::array();
+  std::deque<nlohmann::json> history_;
+  std::size_t dropped_ = 0;
   Connection dumpSection_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace rt {
 
@@ -36,6 +37,12 @@ void Clock::step(double elapsedMs) {
 double Clock::wallMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Clock::sleepUntilWallMs(double deadlineMs) {
+  using namespace std::chrono;
+  auto deadline = steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double, std::milli>(deadlineMs)));
+  std::this_thread::sleep_until(deadline);
 }
 
 }  // namespace rt

@@ -34,6 +34,9 @@ class Clock {
 
   /// Monotonic real time in milliseconds, for the app's frame pacing and real-time bounds only.
   static double wallMs();
+  /// Sleeps until wallMs() reaches `deadlineMs` (returns at once when it is past), to a fraction of a
+  /// millisecond and without spinning.
+  static void sleepUntilWallMs(double deadlineMs);
 
  private:
   using TimedSlot = detail::Slot<void()>;

@@ -16,6 +16,9 @@ namespace {
 
 App* g_current = nullptr;
 
+/// How many frames behind its deadlines the window loop may fall and still make them up.
+constexpr double CATCH_UP_FRAMES = 5;
+
 std::string defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/durar";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/durar";
@@ -133,6 +136,27 @@ void App::render() {
   renderer_->present();
 }
 
+void App::recordFrame(DrawingRecord& record) const {
+  record.clear();
+  // The device's side: which part of the stage shows, where and how big, over which background.
+  record.rect(renderer_->view());
+  Letterbox box = renderer_->letterbox();
+  for (double v : {box.scale, box.offsetX, box.offsetY, renderer_->pixelScale()}) record.number(v);
+  record.word(stage_->background.rgb);
+  record.number(stage_->background.alpha);
+  stage_->recordDrawing(record, 1);
+}
+
+bool App::presentIfChanged() {
+  recordFrame(nextRecord_);
+  if (!invalidated_ && nextRecord_ == shownRecord_) return false;
+  std::swap(shownRecord_, nextRecord_);
+  invalidated_ = false;
+  render();
+  ++presentedFrames_;
+  return true;
+}
+
 void App::exit(int status) {
   if (exitRequested_) return;
   Event exiting(EventType::EXITING, false, true);
@@ -180,6 +204,8 @@ int App::screenHeight() const {
 int App::run() {
   if (mode_ != Mode::Window) throw std::logic_error("App::run: the loop runs in a window; drive a headless app by step()");
   double last = Clock::wallMs();
+  double deadline = last;
+  invalidate();
   while (!exitRequested_) {
     double frameStart = Clock::wallMs();
     pumpWindowEvents();
@@ -189,9 +215,14 @@ int App::run() {
     last = frameStart;
     // Screens change under a still pointer: the cursor follows what is there now.
     input_->refreshCursor();
-    render();
-    double spent = Clock::wallMs() - frameStart;
-    if (spent < Clock::FRAME_MS) SDL_Delay(static_cast<Uint32>(Clock::FRAME_MS - spent));
+    presentIfChanged();
+    // Each frame has its deadline a frame after the last one's, so the rate holds at 60 (clips move a frame a
+    // tick) whatever a frame cost: a frame that woke or ran late is made up by the next ones starting sooner.
+    // After a real stall (a dragged window, a breakpoint) the count starts again from now instead.
+    deadline += Clock::FRAME_MS;
+    double now = Clock::wallMs();
+    if (now - deadline > CATCH_UP_FRAMES * Clock::FRAME_MS) deadline = now;
+    Clock::sleepUntilWallMs(deadline);
   }
   return exitStatus_;
 }
@@ -207,8 +238,11 @@ void App::pumpWindowEvents() {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setActive(true);
+            break;
           case SDL_WINDOWEVENT_RESTORED:
             setActive(true);
+            invalidate();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
@@ -217,6 +251,13 @@ void App::pumpWindowEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             renderer_->windowResized(e.window.data1, e.window.data2);
             box = renderer_->letterbox();
+            invalidate();
+            break;
+          // The window system may have lost what was shown: it is drawn again.
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            invalidate();
             break;
           default:
             break;
@@ -258,6 +299,11 @@ void App::pumpWindowEvents() {
         if (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE) keyDown(Keyboard::BACK);
         else if (e.key.keysym.sym == SDLK_BACKSPACE) keyDown(Keyboard::BACKSPACE);
         else keyDown(static_cast<int>(e.key.keysym.sym));
+        break;
+      // The renderer lost its textures, and what was on screen with them.
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        invalidate();
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         setActive(false);

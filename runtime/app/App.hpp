@@ -10,6 +10,7 @@
 
 #include "runtime/anim/Clock.hpp"
 #include "runtime/app/Options.hpp"
+#include "runtime/display/DrawingRecord.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/events/EventDispatcher.hpp"
 
@@ -53,7 +54,16 @@ class App : public EventDispatcher {
   void keepUntilNextFrame(std::shared_ptr<void> object) { keptUntilNextFrame_.push_back(std::move(object)); }
   /// Hooks that run each frame after the clock's own, before "enterFrame" (the art library advances clips here).
   Connection onFrame(std::function<void()> fn);
+  /// Draws the stage and shows it, always (a headless shot draws this way).
   void render();
+  /// Draws and shows the frame only when it would differ from the one shown last: when some object that
+  /// is drawn moved, changed its content or came or went, the device's view changed, or invalidate() was
+  /// called. True when it drew. The window loop calls it once a frame; a still screen costs no drawing.
+  bool presentIfChanged();
+  /// Makes the next presentIfChanged() draw whatever the stage holds (the window was exposed or resized).
+  void invalidate() { invalidated_ = true; }
+  /// Frames presentIfChanged() has drawn and shown.
+  std::uint64_t presentedFrames() const { return presentedFrames_; }
 
   /// The network layer's hook: delivers finished transfers (their completions run inside it) and returns
   /// how many requests are still in flight. Polled at the start of every frame and by the headless driver's
@@ -62,7 +72,8 @@ class App : public EventDispatcher {
   /// Runs the network hook once; the number of requests still in flight (0 with no hook).
   int pollNetwork();
 
-  /// Window mode: runs the loop at 60 frames per second until exit. Returns the exit status.
+  /// Window mode: runs the loop at 60 frames per second until exit, each frame started at its own deadline
+  /// on the real clock, drawing only frames that changed. Returns the exit status.
   int run();
 
   /// Asks the app to end after the current frame (sends "exiting" first; a listener may cancel it).
@@ -120,6 +131,8 @@ class App : public EventDispatcher {
 
  private:
   void pumpWindowEvents();
+  /// What presentIfChanged() would draw now, into `record`.
+  void recordFrame(DrawingRecord& record) const;
   Mode mode_;
   Options options_;
   std::string assetDir_, dataDir_;
@@ -137,6 +150,10 @@ class App : public EventDispatcher {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   std::vector<std::shared_ptr<void>> keptUntilNextFrame_;
+  /// The record of the frame on screen, and the one being compared with it (kept to reuse its storage).
+  DrawingRecord shownRecord_, nextRecord_;
+  bool invalidated_ = true;
+  std::uint64_t presentedFrames_ = 0;
   /// The hand cursor of the window (null headless), made with the window and freed with it.
   std::shared_ptr<void> handCursor_;
   std::mt19937_64 random_;

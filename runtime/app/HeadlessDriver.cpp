@@ -1,5 +1,6 @@
 #include "runtime/app/HeadlessDriver.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -32,6 +33,8 @@ HeadlessDriver::HeadlessDriver(App& app, std::string scriptName, std::ostream& e
 
 int HeadlessDriver::framesFor(double ms) {
   if (!(ms > 0)) return 0;
+  // Scripts hold no longer times; the bound keeps the count well inside an int.
+  ms = std::min(ms, Script::MAX_MS);
   // The small slack keeps 1000 ms at 60 frames despite 1000/60 not being exact.
   return static_cast<int>(std::ceil(ms / Clock::FRAME_MS - 1e-9));
 }

@@ -30,7 +30,7 @@ class HeadlessDriver {
   /// reason in `why`.
   std::shared_ptr<DisplayObject> resolvePath(const std::string& path, std::string& why) const;
 
-  /// How many frames `wait MS` runs: MS rounded up to whole frames.
+  /// How many frames `wait MS` runs: MS rounded up to whole frames (MS no more than Script::MAX_MS).
   static int framesFor(double ms);
 
  private:

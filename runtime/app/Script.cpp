@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "runtime/events/Event.hpp"
 
@@ -62,9 +62,13 @@ struct Line {
     if (!value) throw BadLine{std::string(command) + ": '" + std::string(args[i]) + "' is not a number"};
     return *value;
   }
-  double nonNegative(std::size_t i, const char* what) const {
+  /// A time in milliseconds, from 0 to a day.
+  double duration(std::size_t i) const {
     double value = number(i);
-    if (value < 0) throw BadLine{std::string(command) + ": " + what + " must be 0 or more, not " + std::string(args[i])};
+    if (value < 0) throw BadLine{std::string(command) + ": MS must be 0 or more, not " + std::string(args[i])};
+    if (value > Script::MAX_MS)
+      throw BadLine{std::string(command) + ": MS must be at most " + std::to_string(static_cast<long>(Script::MAX_MS)) +
+                    " (a day), not " + std::string(args[i])};
     return value;
   }
   Point point(std::size_t i) const { return {number(i), number(i + 1)}; }
@@ -94,11 +98,11 @@ ScriptCommand parseLine(const Line& l) {
   if (cmd == "wait") {
     arity(l, 1, 1, "wait MS");
     c.kind = Kind::Wait;
-    c.ms = l.nonNegative(0, "MS");
+    c.ms = l.duration(0);
   } else if (cmd == "idle") {
     arity(l, 0, 1, "idle [MS]");
     c.kind = Kind::Idle;
-    c.ms = l.args.empty() ? Script::DEFAULT_IDLE_MS : l.nonNegative(0, "MS");
+    c.ms = l.args.empty() ? Script::DEFAULT_IDLE_MS : l.duration(0);
   } else if (cmd == "tap") {
     arity(l, 1, 2, "tap X Y' or 'tap PATH");
     if (l.args.size() == 2) {
@@ -121,7 +125,7 @@ ScriptCommand parseLine(const Line& l) {
     c.kind = Kind::Drag;
     c.point = l.point(0);
     c.to = l.point(2);
-    c.ms = l.args.size() == 5 ? l.nonNegative(4, "MS") : Script::DEFAULT_DRAG_MS;
+    c.ms = l.args.size() == 5 ? l.duration(4) : Script::DEFAULT_DRAG_MS;
   } else if (cmd == "zoom") {
     if (l.args.size() == 2) throw BadLine{"zoom: expected 'zoom FACTOR [X Y]', got a factor and only one coordinate"};
     arity(l, 1, 3, "zoom FACTOR [X Y]");
@@ -176,6 +180,10 @@ Script Script::parse(std::string_view source) {
     std::size_t end = source.find('\n');
     std::string_view raw = source.substr(0, end);
     source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
+    if (raw.size() > MAX_LINE_BYTES) {
+      script.errors_.push_back({number, "the line is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes"});
+      continue;
+    }
     std::string_view text = trim(stripComment(raw));
     if (text.empty()) continue;
     Line line;
@@ -195,15 +203,24 @@ Script Script::parse(std::string_view source) {
 }
 
 Script Script::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto refuse = [](std::string message) {
     Script script;
-    script.errors_.push_back({0, "cannot read the script"});
+    script.errors_.push_back({0, std::move(message)});
     return script;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str());
+  };
+  // A folder opens as a stream on some systems and reads as nothing: it is no script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return refuse("cannot read the script: it is a folder");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refuse("cannot read the script");
+  // Read to one byte past the cap, so that a device that never ends (/dev/zero) costs no more than that.
+  std::string text(MAX_SCRIPT_BYTES + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return refuse("cannot read the script");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > MAX_SCRIPT_BYTES)
+    return refuse("the script is larger than " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB");
+  return parse(text);
 }
 
 std::string Script::errorReport(std::string_view fileName) const {

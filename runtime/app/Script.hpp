@@ -35,10 +35,16 @@ class Script {
  public:
   static constexpr double DEFAULT_IDLE_MS = 5000;
   static constexpr double DEFAULT_DRAG_MS = 300;
+  /// The longest time a command may take (`wait`, `idle`, `drag`): a day.
+  static constexpr double MAX_MS = 24 * 60 * 60 * 1000.0;
+  /// The largest script file, and the longest line, that are read.
+  static constexpr std::size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
+  static constexpr std::size_t MAX_LINE_BYTES = 4 * 1024;
 
-  /// Parses a script's text; every bad line is collected in errors().
+  /// Parses a script's text; every bad line (one longer than MAX_LINE_BYTES too) is collected in errors().
   static Script parse(std::string_view source);
-  /// Reads and parses a file; an unreadable file is one error on line 0.
+  /// Reads and parses a file; a file that cannot be read (missing, a folder) or is larger than
+  /// MAX_SCRIPT_BYTES is one error on line 0.
   static Script load(const std::string& path);
 
   const std::vector<ScriptCommand>& commands() const { return commands_; }

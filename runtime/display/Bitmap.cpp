@@ -13,6 +13,11 @@ void Bitmap::draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) con
   if (data_) canvas.drawBitmap(*data_, toDevice, worldAlpha, smoothing);
 }
 
+void Bitmap::recordContent(DrawingRecord& record, double) const {
+  record.word(data_ ? data_->version() : 0);
+  record.word(smoothing ? 1 : 0);
+}
+
 bool Bitmap::hitsLocal(Point local) const {
   if (!contentBounds().contains(local)) return false;
   return !hitByPixels || data_->alphaAt(local.x, local.y) > alphaThreshold;

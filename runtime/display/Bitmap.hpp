@@ -25,6 +25,7 @@ class Bitmap : public DisplayObject {
 
  protected:
   void draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const override;
+  void recordContent(DrawingRecord& record, double worldAlpha) const override;
   bool hitsLocal(Point local) const override;
 
  private:

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "runtime/display/DrawingRecord.hpp"
+
 struct SDL_Surface;
 
 namespace rt {
@@ -37,14 +39,15 @@ class BitmapData : public std::enable_shared_from_this<BitmapData> {
   std::uint32_t pixel(int px, int py) const;
 
   SDL_Surface* surface() const { return surface_; }
-  /// Bumped whenever the pixels change, so that cached textures are rebuilt.
+  /// Changes whenever the pixels change, so that cached textures are rebuilt and a still window draws again.
+  /// A content stamp (DrawingRecord::nextStamp): no two pictures of a run share one.
   std::uint64_t version() const { return version_; }
-  void markChanged() { ++version_; }
+  void markChanged() { version_ = DrawingRecord::nextStamp(); }
 
  private:
   SDL_Surface* surface_;
   double density_;
-  std::uint64_t version_ = 1;
+  std::uint64_t version_ = DrawingRecord::nextStamp();
 };
 
 }  // namespace rt

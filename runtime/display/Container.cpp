@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/display/DrawingRecord.hpp"
 #include "runtime/display/Stage.hpp"
 
 namespace rt {
@@ -210,6 +211,11 @@ void Container::describe(nlohmann::json& out) const {
 
 void Container::draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const {
   for (const auto& child : children_) child->render(canvas, toDevice, worldAlpha);
+}
+
+void Container::recordContent(DrawingRecord& record, double worldAlpha) const {
+  record.word(children_.size());
+  for (const auto& child : children_) child->recordDrawing(record, worldAlpha);
 }
 
 }  // namespace rt

@@ -56,6 +56,7 @@ class Container : public DisplayObject {
 
  protected:
   void draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const override;
+  void recordContent(DrawingRecord& record, double worldAlpha) const override;
 
  private:
   /// Throws std::logic_error naming the index and the valid range 0..last.

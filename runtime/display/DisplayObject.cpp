@@ -1,8 +1,12 @@
 #include "runtime/display/DisplayObject.hpp"
 
+#include <cstdint>
+#include <typeinfo>
+
 #include <nlohmann/json.hpp>
 
 #include "runtime/display/Container.hpp"
+#include "runtime/display/DrawingRecord.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/render/Canvas.hpp"
 
@@ -80,6 +84,29 @@ void DisplayObject::renderContent(Canvas& canvas, const Matrix& toDevice, double
 }
 
 void DisplayObject::draw(Canvas&, const Matrix&, double) const {}
+
+void DisplayObject::recordDrawing(DrawingRecord& record, double parentAlpha) const {
+  // The same tests as render(), in the same order: what it skips leaves one mark and nothing of its subtree.
+  constexpr std::uint64_t SKIPPED = 0x5C1B, DRAWN = 0xD4A1, MASKED = 0x3A5C;
+  double a = parentAlpha * alpha;
+  if (!visible || isMask() || a <= 0) {
+    record.word(SKIPPED);
+    return;
+  }
+  record.word(DRAWN);
+  // The class says how its content is laid out in the record, so two different trees never read the same.
+  record.word(reinterpret_cast<std::uintptr_t>(&typeid(*this)));
+  for (double v : {x, y, scaleX, scaleY, rotation, alpha}) record.number(v);
+  if (mask_) {
+    // renderContent clips to the mask's box as the mask sits now, wherever it is in the tree.
+    record.word(MASKED);
+    record.matrix(mask_->concatenatedMatrix());
+    record.rect(mask_->contentBounds());
+  }
+  recordContent(record, a);
+}
+
+void DisplayObject::recordContent(DrawingRecord&, double) const {}
 
 void DisplayObject::startDrag(bool lockCenter, std::optional<Rect> bounds) {
   if (Stage* s = stage()) s->beginDrag(*this, lockCenter, bounds);

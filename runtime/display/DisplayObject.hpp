@@ -14,6 +14,7 @@ namespace rt {
 
 class Canvas;
 class Container;
+class DrawingRecord;
 class Stage;
 
 /// A node of the display tree. Always owned by a std::shared_ptr; a parent owns its children.
@@ -68,6 +69,9 @@ class DisplayObject : public EventDispatcher, public Tweenable {
   /// Draws this object's content and subtree through its mask, ignoring its own transform, alpha and
   /// visibility (for drawToBitmap). `toDevice` maps this object's space to device pixels.
   void renderContent(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const;
+  /// Adds to `record` what render() would draw of this object and its subtree now (nothing but a mark when
+  /// it is hidden), so that a frame that would draw the same as the last one can be told apart cheaply.
+  void recordDrawing(DrawingRecord& record, double parentAlpha) const;
 
   /// Follows the pointer until stopDrag, kept inside `bounds` (in the parent's space) when given.
   void startDrag(bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);
@@ -89,6 +93,9 @@ class DisplayObject : public EventDispatcher, public Tweenable {
  protected:
   /// Draws this object's own content (not its children); `toDevice` maps its space to device pixels.
   virtual void draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const;
+  /// Adds what draw() takes from this object's own state: a content stamp, or the children of a container.
+  /// Every class that draws something of its own overrides it along with draw().
+  virtual void recordContent(DrawingRecord& record, double worldAlpha) const;
   /// Whether a point in this object's own space falls on its content.
   virtual bool hitsLocal(Point local) const;
   EventDispatcher* eventParent() const override;

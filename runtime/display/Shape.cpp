@@ -87,6 +87,7 @@ std::vector<int> triangulatePolygon(const std::vector<Point>& polygon) {
 void Graphics::add(std::vector<Point> outline, bool convex) {
   if (outline.size() < 2 || (!fill_ && !stroke_)) return;
   paths_.push_back({std::move(outline), convex, fill_, stroke_});
+  stamp_ = DrawingRecord::nextStamp();
 }
 
 void Graphics::drawRect(double x, double y, double width, double height) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/DrawingRecord.hpp"
 
 namespace rt {
 
@@ -21,7 +22,10 @@ class Graphics {
     std::optional<Stroke> stroke;
   };
 
-  void clear() { paths_.clear(); }
+  void clear() {
+    paths_.clear();
+    stamp_ = DrawingRecord::nextStamp();
+  }
   /// Style for the figures that follow, until changed.
   void beginFill(unsigned rgb, double alpha = 1) { fill_ = Color{rgb, alpha}; }
   void endFill() { fill_.reset(); }
@@ -39,12 +43,15 @@ class Graphics {
   const std::vector<Path>& paths() const { return paths_; }
   Rect bounds() const;
   bool hits(Point local) const;
+  /// A new content stamp whenever the figures change (a copy keeps its original's, as it draws the same).
+  std::uint64_t stamp() const { return stamp_; }
 
  private:
   void add(std::vector<Point> outline, bool convex);
   std::vector<Path> paths_;
   std::optional<Color> fill_;
   std::optional<Stroke> stroke_;
+  std::uint64_t stamp_ = DrawingRecord::nextStamp();
 };
 
 /// A display object that draws vector figures.
@@ -57,6 +64,7 @@ class Shape : public DisplayObject {
 
  protected:
   void draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const override;
+  void recordContent(DrawingRecord& record, double) const override { record.word(graphics_.stamp()); }
   bool hitsLocal(Point local) const override { return graphics_.hits(local); }
 
  private:

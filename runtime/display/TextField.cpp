@@ -54,6 +54,7 @@ void TextField::setFormat(Format format) {
   format_ = std::move(format);
   if (sameShape) {
     pictureValid_ = false;
+    stamp_ = DrawingRecord::nextStamp();
   } else {
     dropLayout();
   }
@@ -84,6 +85,7 @@ void TextField::setWordWrap(bool wordWrap) {
 void TextField::dropLayout() {
   layout_.reset();
   pictureValid_ = false;
+  stamp_ = DrawingRecord::nextStamp();
 }
 
 Fonts& TextField::fonts() const { return App::current().service<Fonts>(); }

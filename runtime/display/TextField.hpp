@@ -5,6 +5,7 @@
 
 #include "runtime/display/BitmapData.hpp"
 #include "runtime/display/DisplayObject.hpp"
+#include "runtime/display/DrawingRecord.hpp"
 #include "runtime/display/TextFormat.hpp"
 #include "runtime/display/TextLayout.hpp"
 
@@ -68,6 +69,7 @@ class TextField : public DisplayObject {
 
  protected:
   void draw(Canvas& canvas, const Matrix& toDevice, double worldAlpha) const override;
+  void recordContent(DrawingRecord& record, double) const override { record.word(stamp_); }
 
  private:
   Fonts& fonts() const;
@@ -82,6 +84,8 @@ class TextField : public DisplayObject {
   mutable bool pictureValid_ = false;
   mutable double pictureDensity_ = 0;
   mutable Point pictureOrigin_;
+  /// A new content stamp whenever the text, its format or its box changes.
+  std::uint64_t stamp_ = DrawingRecord::nextStamp();
 };
 
 }  // namespace rt

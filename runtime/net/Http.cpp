@@ -15,7 +15,7 @@ struct Http::Transfer {
   HttpRequest request;
   std::string body;
   bool tooLarge = false;
-  std::size_t historyIndex = 0;
+  std::uint64_t logNumber = 0;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   static size_t onData(char* data, size_t size, size_t count, void* self) {
@@ -46,7 +46,7 @@ Http::Http() {
 Http::Http(App& app) : Http() {
   clockMs_ = [&app] { return app.clock().now(); };
   pollHook_ = app.setNetworkPoll([this] { return poll(); });
-  dumpSection_ = app.addDumpSection("http", [this] { return history_; });
+  dumpSection_ = app.addDumpSection("http", [this] { return history(); });
 }
 
 Http::~Http() {
@@ -71,8 +71,7 @@ Connection Http::request(HttpRequest request, Callback done) {
   t->request = std::move(request);
   Connection handle(t->slot);
   double now = clockMs_ ? clockMs_() : 0.0;
-  t->historyIndex = history_.size();
-  history_.push_back({{"method", t->request.method}, {"url", t->request.url}, {"started", now}});
+  t->logNumber = log({{"method", t->request.method}, {"url", t->request.url}, {"started", now}});
 
   CURL* e = curl_easy_init();
   t->easy = e;
@@ -100,7 +99,7 @@ Connection Http::request(HttpRequest request, Callback done) {
   if (CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), e); rc != CURLM_OK) {
     HttpResponse failed;
     failed.error = curl_multi_strerror(rc);
-    history_[t->historyIndex]["error"] = failed.error;
+    if (auto* logged = entry(t->logNumber)) (*logged)["error"] = failed.error;
     curl_easy_cleanup(e);
     return handle;
   }
@@ -120,12 +119,33 @@ void Http::finish(Transfer& t, int curlCode) {
   }
   response.ok = response.error.empty();
   if (response.ok) response.body = std::move(t.body);
-  auto& entry = history_[t.historyIndex];
-  entry["status"] = response.status;
-  entry["bytes"] = response.body.size();
-  entry["ended"] = clockMs_ ? clockMs_() : 0.0;
-  if (!response.ok) entry["error"] = response.error;
+  if (auto* e = entry(t.logNumber)) {
+    (*e)["status"] = response.status;
+    (*e)["bytes"] = response.body.size();
+    (*e)["ended"] = clockMs_ ? clockMs_() : 0.0;
+    if (!response.ok) (*e)["error"] = response.error;
+  }
   (*t.slot)(response);
+}
+
+std::uint64_t Http::log(nlohmann::json e) {
+  history_.push_back(std::move(e));
+  if (history_.size() > HISTORY_LIMIT) {
+    history_.pop_front();
+    ++dropped_;
+  }
+  return dropped_ + history_.size() - 1;
+}
+
+nlohmann::json* Http::entry(std::uint64_t number) {
+  if (number < dropped_ || number - dropped_ >= history_.size()) return nullptr;
+  return &history_[number - dropped_];
+}
+
+nlohmann::json Http::history() const {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& e : history_) out.push_back(e);
+  return out;
 }
 
 int Http::poll() {
@@ -133,7 +153,7 @@ int Http::poll() {
   // Transfers whose owner let go are cancelled before they cost anything more.
   std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
     if (t->slot->active()) return false;
-    history_[t->historyIndex]["error"] = "cancelled";
+    if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "cancelled";
     curl_multi_remove_handle(multi, t->easy);
     curl_easy_cleanup(t->easy);
     return true;

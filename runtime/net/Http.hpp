@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,8 +57,11 @@ class Http {
   int poll();
   int inFlight() const { return static_cast<int>(transfers_.size()); }
 
-  /// Every transfer of this run: method, url, status, bytes, error, started and ended (virtual ms).
-  const nlohmann::json& history() const { return history_; }
+  /// The transfers of this run, oldest first: method, url, status, bytes, error, started and ended (virtual
+  /// ms). Only the newest HISTORY_LIMIT are kept; older ones are dropped and counted.
+  nlohmann::json history() const;
+  std::size_t droppedHistory() const { return dropped_; }
+  static constexpr std::size_t HISTORY_LIMIT = 1024;
 
   /// Percent-encodes a form value (spaces as %20, everything but unreserved characters escaped).
   static std::string urlEncode(std::string_view text);
@@ -66,9 +71,14 @@ class Http {
  private:
   struct Transfer;
   void finish(Transfer& t, int curlCode);
+  /// Starts the log entry of a new transfer; its number for entry().
+  std::uint64_t log(nlohmann::json entry);
+  /// The log entry of a transfer by its number; null once it has been dropped.
+  nlohmann::json* entry(std::uint64_t number);
   void* multi_ = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers_;
-  nlohmann::json history_ = nlohmann::json::array();
+  std::deque<nlohmann::json> history_;
+  std::uint64_t dropped_ = 0;
   std::function<double()> clockMs_;
   Connection pollHook_, dumpSection_;
 };

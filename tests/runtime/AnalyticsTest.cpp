@@ -65,6 +65,22 @@ TEST(Analytics, FileStartsAfreshPastItsSize) {
   EXPECT_LT(std::filesystem::file_size(old), 300u);
 }
 
+TEST(Analytics, HistoryKeepsTheNewestCallsAndTheFileKeepsThemAll) {
+  TempDir dir;
+  auto file = dir.path() / "analytics.jsonl";
+  Analytics analytics(std::make_unique<rt::JsonLinesBackend>(file, 64 * 1024 * 1024), nullptr);
+  const std::int64_t calls = Analytics::HISTORY_LIMIT + 10;
+  for (std::int64_t i = 0; i < calls; ++i) analytics.logEvent("FindPage", {{"n", i}});
+  json history = analytics.history();
+  ASSERT_EQ(history.size(), Analytics::HISTORY_LIMIT);
+  EXPECT_EQ(analytics.droppedHistory(), 10u);
+  EXPECT_EQ(history.front()["params"]["n"], 10);
+  EXPECT_EQ(history.back()["params"]["n"], calls - 1);
+  auto lines = readLines(file);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(calls));
+  EXPECT_EQ(lines.front()["params"]["n"], 0);
+}
+
 class AnalyticsInApp : public rt::test::TestApp {};
 
 TEST_F(AnalyticsInApp, AppendsToTheDataFolderOnVirtualTime) {

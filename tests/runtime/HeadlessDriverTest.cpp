@@ -218,7 +218,8 @@ TEST_P(HeadlessDriverFrames, WaitRoundsUpToWholeFrames) {
 INSTANTIATE_TEST_SUITE_P(HeadlessDriver, HeadlessDriverFrames,
                          ::testing::Values(FramesCase{0, 0}, FramesCase{1, 1}, FramesCase{16.5, 1},
                                            FramesCase{1000.0 / 60, 1}, FramesCase{17, 2}, FramesCase{1000, 60},
-                                           FramesCase{10000, 600}));
+                                           FramesCase{10000, 600}, FramesCase{86400000, 5184000},
+                                           FramesCase{1e11, 5184000}, FramesCase{-1, 0}));
 
 TEST_F(HeadlessDriver, WaitAdvancesVirtualTimeAndPollsTheNetworkEachFrame) {
   int polls = 0;
@@ -374,6 +375,27 @@ TEST_F(HeadlessExecutable, BadScriptExitsTwoWithItsLine) {
   r = durar("--headless --script missing.txt --data-dir data");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("missing.txt: cannot read the script"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessExecutable, UnreadableHugeOrEndlessScriptsExitTwoHavingRunNothing) {
+  std::filesystem::create_directory(path("folder.txt"));
+  write("huge.txt", "dump first.json\n" + std::string(rt::Script::MAX_SCRIPT_BYTES, '\n'));
+  write("long.txt", "wait 1e11\n");
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"folder.txt", "folder.txt: cannot read the script: it is a folder\n"},
+      {"huge.txt", "huge.txt: the script is larger than 4 MiB\n"},
+      {"/dev/zero", "/dev/zero: the script is larger than 4 MiB\n"},
+      {"long.txt", "long.txt:1: wait: MS must be at most 86400000 (a day), not 1e11\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = durar(std::string("--headless --data-dir data --script ") + c.script);
+    EXPECT_EQ(r.status, 2) << c.script << ": " << r.err;
+    EXPECT_EQ(r.err, c.error) << c.script;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("first.json"))) << "a refused script runs nothing";
 }
 
 TEST_F(HeadlessExecutable, BadCommandLineExitsTwoWithTheUsage) {

@@ -138,6 +138,33 @@ TEST_F(HttpLoopback, DroppingTheHandleCancelsAndNeverCallsBack) {
   EXPECT_EQ(http.history()[0]["error"], "cancelled");
 }
 
+TEST_F(HttpLoopback, TheLogKeepsTheNewestTransfersAndOutlivesTheirEntries) {
+  // The first transfer is still in flight when its entry is pushed out of the log.
+  bool slowDone = false;
+  auto slow = http.get(server.url("/slow"), 1024, [&](const HttpResponse& r) { slowDone = r.ok; });
+  const std::size_t quick = Http::HISTORY_LIMIT + 5;
+  int failed = 0;
+  std::vector<rt::Connection> handles;
+  for (std::size_t i = 0; i < quick; ++i) {
+    // Refused by protocol on the first poll: no socket, no waiting.
+    handles.push_back(http.get("file:///quick/" + std::to_string(i), 1024, [&](const HttpResponse&) { ++failed; }));
+    if (handles.size() % 100 == 0) http.poll();
+  }
+  ASSERT_TRUE(settle(http));
+  EXPECT_TRUE(slowDone) << "a transfer whose entry was dropped still completes";
+  EXPECT_EQ(failed, static_cast<int>(quick));
+
+  nlohmann::json log = http.history();
+  ASSERT_EQ(log.size(), Http::HISTORY_LIMIT);
+  EXPECT_EQ(http.droppedHistory(), 6u);
+  EXPECT_EQ(log.front()["url"], "file:///quick/5");
+  EXPECT_EQ(log.back()["url"], "file:///quick/" + std::to_string(quick - 1));
+  for (const auto& entry : log) {
+    ASSERT_TRUE(entry.contains("error")) << entry.dump();
+    ASSERT_NE(entry["status"], 200) << "the dropped transfer's outcome landed on another entry: " << entry.dump();
+  }
+}
+
 TEST_F(HttpLoopback, ACompletionMayStartAnotherTransfer) {
   std::vector<std::string> bodies;
   rt::Connection second;

@@ -33,10 +33,13 @@ TEST(Script, ParsesEveryCommandWithDefaults) {
       "app activate\n"
       "app exit\n"
       "shot out/take#1.png\n"
-      "dump  state at start.JSON \n");
+      "dump  state at start.JSON \n"
+      "wait 0\n"
+      "wait 86400000\n"
+      "drag 1 2 3 4 0\n");
   ASSERT_TRUE(script.ok()) << script.errorReport("s");
   const auto& c = script.commands();
-  ASSERT_EQ(c.size(), 19u);
+  ASSERT_EQ(c.size(), 22u);
 
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_EQ(c[0].line, 3);
@@ -74,6 +77,10 @@ TEST(Script, ParsesEveryCommandWithDefaults) {
   EXPECT_EQ(c[18].kind, Kind::Dump);
   EXPECT_EQ(c[18].text, "state at start.JSON");
   EXPECT_EQ(c[18].line, 21);
+  EXPECT_EQ(c[19].kind, Kind::Wait);
+  EXPECT_EQ(c[19].ms, 0) << "wait 0 runs no frame and is fine";
+  EXPECT_EQ(c[20].ms, rt::Script::MAX_MS) << "a day is the longest wait";
+  EXPECT_EQ(c[21].ms, 0);
 }
 
 struct ErrorCase {
@@ -104,8 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"wait nan", "'nan' is not a number"},
                       ErrorCase{"wait inf", "'inf' is not a number"},
                       ErrorCase{"wait -5", "MS must be 0 or more"},
+                      ErrorCase{"wait 1e11", "wait: MS must be at most 86400000 (a day), not 1e11"},
+                      ErrorCase{"wait 86400001", "MS must be at most 86400000"},
+                      ErrorCase{"wait 1e308", "MS must be at most"},
                       ErrorCase{"idle 1 2", "expected 'idle [MS]'"},
                       ErrorCase{"idle -1", "MS must be 0 or more"},
+                      ErrorCase{"idle 1e10", "idle: MS must be at most"},
                       ErrorCase{"tap", "expected 'tap X Y' or 'tap PATH', got 0 arguments"},
                       ErrorCase{"tap 10", "only one coordinate"},
                       ErrorCase{"tap 1 2 3", "got 3 arguments"},
@@ -118,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"drag 1 2 3", "expected 'drag X1 Y1 X2 Y2 [MS]'"},
                       ErrorCase{"drag 1 2 3 4 5 6", "got 6 arguments"},
                       ErrorCase{"drag 1 2 3 4 -100", "MS must be 0 or more"},
+                      ErrorCase{"drag 1 2 3 4 1e11", "drag: MS must be at most"},
                       ErrorCase{"zoom", "expected 'zoom FACTOR [X Y]'"},
                       ErrorCase{"zoom 0", "FACTOR must be more than 0"},
                       ErrorCase{"zoom -2 5 5", "FACTOR must be more than 0"},
@@ -148,6 +160,19 @@ TEST(Script, CollectsEveryErrorInOrder) {
   EXPECT_NE(report.find("\nrun.txt:5: key: "), std::string::npos) << report;
 }
 
+TEST(Script, ALineOverTheCapIsAnErrorAndTheRestIsRead) {
+  std::string longest = "wait 1 #" + std::string(rt::Script::MAX_LINE_BYTES - 8, 'x');
+  ASSERT_EQ(longest.size(), rt::Script::MAX_LINE_BYTES);
+  rt::Script script = rt::Script::parse(longest + "\nwait 2 #" + std::string(rt::Script::MAX_LINE_BYTES, 'x') +
+                                        "\nfly\n");
+  ASSERT_EQ(script.errors().size(), 2u) << script.errorReport("s");
+  EXPECT_EQ(script.errors()[0].line, 2);
+  EXPECT_EQ(script.errors()[0].message, "the line is longer than 4096 bytes");
+  EXPECT_EQ(script.errors()[1].line, 3);
+  ASSERT_EQ(script.commands().size(), 1u) << "a line of exactly the cap is read";
+  EXPECT_EQ(script.commands()[0].ms, 1);
+}
+
 TEST(Script, EmptyScriptsAreFine) {
   for (const char* source : {"", "\n\n", "# only a comment\n", "   \t\n"}) {
     rt::Script script = rt::Script::parse(source);
@@ -167,6 +192,33 @@ TEST(Script, LoadsAFileAndReportsAMissingOne) {
   rt::Script missing = rt::Script::load(dir.str() + "/none.txt");
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.errorReport("none.txt"), "none.txt: cannot read the script\n");
+}
+
+TEST(Script, RefusesAFolderAndAFileOverTheCap) {
+  rt::test::TempDir dir;
+  std::string full = dir.str() + "/full.txt", over = dir.str() + "/over.txt";
+  std::string lines;
+  while (lines.size() + 7 <= rt::Script::MAX_SCRIPT_BYTES) lines += "wait 1\n";
+  lines.append(rt::Script::MAX_SCRIPT_BYTES - lines.size(), '\n');
+  std::ofstream(full, std::ios::binary) << lines;
+  std::ofstream(over, std::ios::binary) << lines << "\n";
+
+  rt::Script atCap = rt::Script::load(full);
+  EXPECT_TRUE(atCap.ok()) << atCap.errorReport("full.txt");
+  EXPECT_EQ(atCap.commands().size(), rt::Script::MAX_SCRIPT_BYTES / 7);
+
+  const std::pair<std::string, std::string> refused[] = {
+      {over, "the script is larger than 4 MiB"},
+      {dir.str(), "cannot read the script: it is a folder"},
+      {"/dev/zero", "the script is larger than 4 MiB"},
+  };
+  for (const auto& [path, message] : refused) {
+    rt::Script script = rt::Script::load(path);
+    ASSERT_EQ(script.errors().size(), 1u) << path;
+    EXPECT_EQ(script.errors()[0].line, 0) << path;
+    EXPECT_EQ(script.errors()[0].message, message) << path;
+    EXPECT_TRUE(script.commands().empty()) << path;
+  }
 }
 
 }  // namespace
