@@ -28,6 +28,12 @@ std::shared_ptr<Shape> buildShape(const SymbolSpec::Shape& s) {
     case SymbolSpec::Shape::Type::RoundRect: g.drawRoundRect(s.x, s.y, s.width, s.height, s.radius); break;
     case SymbolSpec::Shape::Type::Circle: g.drawCircle(s.x, s.y, s.radius); break;
     case SymbolSpec::Shape::Type::Ellipse: g.drawEllipse(s.x, s.y, s.width, s.height); break;
+    case SymbolSpec::Shape::Type::Polygon: {
+      std::vector<Point> corners;
+      for (Point q : s.points) corners.push_back({s.x + q.x, s.y + q.y});
+      g.drawPolygon(std::move(corners));
+      break;
+    }
   }
   return shape;
 }

@@ -345,7 +345,7 @@ class Reader {
       problem(where, "a shape is an object with a \"type\"");
       return std::nullopt;
     }
-    checkKeys(v, {"type", "x", "y", "width", "height", "radius", "fill", "fillAlpha", "line", "lineWidth",
+    checkKeys(v, {"type", "x", "y", "width", "height", "radius", "points", "fill", "fillAlpha", "line", "lineWidth",
                   "lineAlpha"},
               where);
     SymbolSpec::Shape s;
@@ -354,8 +354,9 @@ class Reader {
     else if (type == "roundRect") s.type = SymbolSpec::Shape::Type::RoundRect;
     else if (type == "circle") s.type = SymbolSpec::Shape::Type::Circle;
     else if (type == "ellipse") s.type = SymbolSpec::Shape::Type::Ellipse;
+    else if (type == "polygon") s.type = SymbolSpec::Shape::Type::Polygon;
     else {
-      problem(where, "\"type\" must be \"rect\", \"roundRect\", \"circle\" or \"ellipse\"");
+      problem(where, "\"type\" must be \"rect\", \"roundRect\", \"circle\", \"ellipse\" or \"polygon\"");
       return std::nullopt;
     }
     s.x = number(v, "x", where).value_or(0);
@@ -368,8 +369,17 @@ class Reader {
     s.line = colour(v, "line", where);
     s.lineWidth = number(v, "lineWidth", where).value_or(s.line ? 4 : 0);
     s.lineAlpha = std::clamp(number(v, "lineAlpha", where).value_or(1), 0.0, 1.0);
-    bool round = s.type == SymbolSpec::Shape::Type::Circle;
-    if (round ? s.radius <= 0 : (s.width <= 0 || s.height <= 0)) {
+    if (s.type == SymbolSpec::Shape::Type::Polygon) {
+      const json* pts = v.contains("points") ? &v["points"] : nullptr;
+      bool ok = pts && pts->is_array() && pts->size() >= 6 && pts->size() % 2 == 0;
+      for (size_t i = 0; ok && i < pts->size(); ++i) ok = (*pts)[i].is_number();
+      if (!ok) {
+        problem(where, "a polygon needs \"points\": an array of at least three x, y pairs of numbers");
+        return std::nullopt;
+      }
+      for (size_t i = 0; i < pts->size(); i += 2) s.points.push_back({(*pts)[i].get<double>(), (*pts)[i + 1].get<double>()});
+    } else if (s.type == SymbolSpec::Shape::Type::Circle ? s.radius <= 0 : (s.width <= 0 || s.height <= 0)) {
+      bool round = s.type == SymbolSpec::Shape::Type::Circle;
       problem(where, round ? "a circle needs a \"radius\" above 0" : "a shape needs a \"width\" and \"height\" above 0");
       return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/display/Clip.hpp"
+#include "runtime/display/Geometry.hpp"
 #include "runtime/display/TextFormat.hpp"
 
 namespace rt {
@@ -18,9 +19,11 @@ struct SymbolSpec {
 
   /// An inline vector figure.
   struct Shape {
-    enum class Type { Rect, RoundRect, Circle, Ellipse };
+    enum class Type { Rect, RoundRect, Circle, Ellipse, Polygon };
     Type type = Type::Rect;
     double x = 0, y = 0, width = 0, height = 0, radius = 0;
+    /// A polygon's corners, offset by x and y.
+    std::vector<Point> points;
     std::optional<unsigned> fill;
     double fillAlpha = 1;
     std::optional<unsigned> line;

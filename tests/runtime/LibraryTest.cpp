@@ -127,6 +127,30 @@ TEST(Library, ButtonsGetTheirStatesAndHitArea) {
   EXPECT_EQ(button->numChildren(), 1);
 }
 
+TEST(Library, AnInvisiblePolygonTakesTapsAlongItsOutline) {
+  // A concave hit area (an L) with zero alpha, offset by x and y: taps follow the outline, not the box.
+  rt::test::TempDir dir;
+  write(dir.path() / "lib.json", R"({"symbols": {"Area": {"kind": "clip", "children": [{"name": "hit", "symbol": "L"}]},
+    "L": {"kind": "clip", "children": [{"name": "shape", "shape": {"type": "polygon", "x": 100, "y": 50,
+      "points": [0, 0, 20, 0, 20, 60, 60, 60, 60, 80, 0, 80], "fill": "#000000", "fillAlpha": 0}}]}}})");
+  Library lib(dir.str(), dir.str());
+  ASSERT_TRUE(lib.problems().empty()) << lib.problems().front();
+  auto area = lib.createClip("Area");
+  struct Case {
+    rt::Point p;
+    bool hit;
+  };
+  for (const Case& c : {Case{{110, 60}, true}, Case{{150, 120}, true}, Case{{150, 70}, false}, Case{{95, 60}, false},
+                        Case{{110, 135}, false}}) {
+    auto target = area->findTarget(c.p);
+    EXPECT_EQ(target ? target->name : "", c.hit ? "hit" : "") << c.p.x << ", " << c.p.y;
+  }
+  rt::Rect box = area->getChildByName("hit")->getBounds(area.get());
+  EXPECT_DOUBLE_EQ(box.x, 100);
+  EXPECT_DOUBLE_EQ(box.width, 60);
+  EXPECT_DOUBLE_EQ(box.height, 80);
+}
+
 TEST(Library, KeyframesAndSpansFromJson) {
   Library lib(sampleLibraryDir(), rt::test::assetDir());
   auto crawl = lib.createClip("SampleCrawl");
@@ -189,6 +213,10 @@ TEST_F(LibraryFiles, BadSymbolsAreReportedAndLeftOut) {
        "Backwards/children/0: the span ends", true},
       {"FlatShape", R"({"kind": "clip", "children": [{"shape": {"type": "rect", "width": 10, "fill": "#ff0000"}}]})",
        "FlatShape/children/0/shape: a shape needs a \"width\" and \"height\"", true},
+      {"ShortPolygon", R"({"kind": "clip", "children": [{"shape": {"type": "polygon", "points": [0, 0, 10, 0], "fill": "#000000"}}]})",
+       "ShortPolygon/children/0/shape: a polygon needs \"points\"", true},
+      {"OddPolygon", R"({"kind": "clip", "children": [{"shape": {"type": "polygon", "points": [0, 0, 10, 0, 5, "x"], "fill": "#000000"}}]})",
+       "OddPolygon/children/0/shape: a polygon needs \"points\"", true},
       {"BadColour", R"({"kind": "clip", "children": [{"shape": {"type": "circle", "radius": 4, "fill": "red"}}]})",
        "\"fill\" must be a colour written \"#rrggbb\"", true},
       {"NoUp", R"({"kind": "button", "over": "X"})", "NoUp: a button needs an \"up\" state", false},

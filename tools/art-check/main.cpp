@@ -4,23 +4,26 @@
 #include <vector>
 
 #include "runtime/library/LibraryCheck.hpp"
+#include "tools/art-check/Camouflage.hpp"
 
 namespace {
 
 int usage() {
   std::fprintf(stderr,
                "usage: art_check --assets SOURCE_ASSETS [--built BUILT_ASSETS] [--sound-sources DIR]... [--required LIST]...\n"
+               "                 [--pictures TABLE --rsvg RSVG_CONVERT]\n"
                "  SOURCE_ASSETS  the assets/ folder of the source tree (library/, art/, sound/)\n"
                "  BUILT_ASSETS   the built asset folder, where sounds may also be\n"
                "  DIR            a folder of sound sources named like the sounds (tools/sound/scores)\n"
-               "  LIST           a list of what the game asks for (tools/art-check/required.txt)\n");
+               "  LIST           a list of what the game asks for (tools/art-check/required.txt)\n"
+               "  TABLE          hidden-object pictures whose camouflage is measured (tools/art-check/pictures.txt)\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, built;
+  std::string assets, built, pictures, rsvg = "rsvg-convert";
   std::vector<std::string> required, soundSources;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
     else if (arg == "--built") built = argv[++i];
     else if (arg == "--required") required.push_back(argv[++i]);
     else if (arg == "--sound-sources") soundSources.push_back(argv[++i]);
+    else if (arg == "--pictures") pictures = argv[++i];
+    else if (arg == "--rsvg") rsvg = argv[++i];
     else return usage();
   }
   if (assets.empty()) return usage();
@@ -37,6 +42,12 @@ int main(int argc, char** argv) {
   for (const std::string& list : required) check.addRequired(list);
   for (const std::string& folder : soundSources) check.addSoundSources(folder);
   std::vector<std::string> problems = check.run();
+  if (!pictures.empty()) {
+    Camouflage camouflage(assets + "/art", rsvg);
+    camouflage.measure(pictures);
+    std::printf("%s", camouflage.table().c_str());
+    for (const std::string& p : camouflage.problems()) problems.push_back(p);
+  }
   for (const std::string& p : problems) std::printf("%s\n", p.c_str());
   std::printf("art-check: %d symbols, %zu problem%s\n", check.symbolCount(), problems.size(),
               problems.size() == 1 ? "" : "s");

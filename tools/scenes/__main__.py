@@ -1,0 +1,68 @@
+"""Writes the hidden-object pictures and their hit areas.
+
+    python3 -m tools.scenes [--only A1,B1] [--art assets/art/zoom/find] [--library assets/library/find-scenes.json]
+
+The same run always writes the same files.
+"""
+import argparse
+import json
+import os
+
+from .scenes import SCENES, paint
+
+
+def hit_symbols(key, outlines):
+    """The hit areas of a level: one clip per creature holding an invisible polygon around it (a clip, so
+    that a tap names it), and the children of Find_BugClick's frame that show them."""
+    symbols, children = {}, []
+    for i, outline in enumerate(outlines, start=1):
+        one = len(outlines) == 1
+        name = "bug" if one else "b%d" % i
+        symbol = "Find_BugClick_" + key + ("" if one else "_%d" % i)
+        points = []
+        for x, y in outline:
+            points += [round(x, 1), round(y, 1)]
+        symbols[symbol] = {"kind": "clip", "children": [
+            {"name": "area", "shape": {"type": "polygon", "points": points, "fill": "#000000", "fillAlpha": 0}}]}
+        children.append({"name": name, "frames": key, "symbol": symbol})
+    return symbols, children
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--only", default="")
+    ap.add_argument("--art", default=os.path.join(root, "assets/art/zoom/find"))
+    ap.add_argument("--library", default=os.path.join(root, "assets/library/find-scenes.json"))
+    args = ap.parse_args()
+    keys = list(SCENES)
+    only = [k for k in args.only.split(",") if k]
+    os.makedirs(args.art, exist_ok=True)
+    children, hits = [], {}
+    for key in keys:
+        text, outlines = paint(key)
+        if not only or key in only:
+            with open(os.path.join(args.art, key.lower() + ".svg"), "w") as out:
+                out.write(text)
+        more, kids = hit_symbols(key, outlines)
+        hits.update(more)
+        children += kids
+    symbols = {}
+    for key in keys:
+        symbols["Find_Img" + key] = {"kind": "bitmap", "art": "zoom/find/" + key.lower()}
+    symbols["Find_BugClick"] = {
+        "kind": "clip", "frames": len(keys), "labels": {k: i for i, k in enumerate(keys, start=1)},
+        "children": children}
+    symbols.update(hits)
+    doc = {"comment": "The hidden-object pictures and, on Find_BugClick, the creatures' hit areas (invisible polygons "
+                      "around each drawn creature, in picture pixels). Written by tools/scenes: run "
+                      "python3 -m tools.scenes rather than editing by hand.",
+           "symbols": symbols}
+    with open(args.library, "w") as out:
+        json.dump(doc, out, indent=1)
+        out.write("\n")
+
+
+if __name__ == "__main__":
+    main()

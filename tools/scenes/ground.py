@@ -1,0 +1,98 @@
+"""Painters for the ground and the light: sky and far washes, bark, stones, water, light and vignette."""
+import math
+
+from .svg import INK, blob, f, far, jitter, mix, smooth_closed, taper_path
+
+
+def wash(svg, stops, x1=0, y1=0, x2=0, y2=1):
+    svg.add('<rect width="%d" height="%d" fill="%s"/>' % (svg.width, svg.height, svg.linear(stops, x1, y1, x2, y2)))
+
+
+def bokeh(svg, rng, count, colours, rmin, rmax, y0=0, y1=None, sd=18, opacity=0.55):
+    """Soft out-of-focus shapes far behind: depth without detail."""
+    y1 = svg.height if y1 is None else y1
+    parts = ['<g %s opacity="%.2f">' % (svg.blur(sd), opacity)]
+    for _ in range(count):
+        r = rng.uniform(rmin, rmax)
+        parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (
+            f(rng.uniform(0, svg.width)), f(rng.uniform(y0, y1)), f(r), f(r * rng.uniform(0.6, 1.1)),
+            colours[rng.randrange(len(colours))]))
+    parts.append("</g>")
+    svg.add("".join(parts))
+
+
+def bark(svg, rng, x, y, w, h, base, light, dark, seed, fissures=40, plates=True):
+    """Bark: a shaded trunk, noise stretched along the grain, plates and tapering fissures."""
+    g = svg.linear([(0, mix(base, dark, 0.45)), (0.3, light), (0.6, base), (1, mix(base, dark, 0.6))], 0, 0, 1, 0)
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>' % (f(x), f(y), f(w), f(h), g))
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
+        f(x), f(y), f(w), f(h), svg.texture(dark, 0.09, 0.012, 4, seed, 1.0)))
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
+        f(x), f(y), f(w), f(h), svg.texture(light, 0.16, 0.03, 3, seed + 7, 0.8)))
+    if plates:
+        for _ in range(fissures):
+            fx = x + rng.uniform(0, w)
+            fy = y + rng.uniform(-h * 0.1, h)
+            ln = rng.uniform(h * 0.08, h * 0.3)
+            pts_ = [(fx + rng.uniform(-3, 3) + math.sin(i * 1.3) * 3, fy + ln * i / 5) for i in range(6)]
+            svg.path(taper_path(pts_, rng.uniform(2, 6), 0.6), mix(dark, "#000000", 0.2), 'opacity="%.2f"' % rng.uniform(0.45, 0.8))
+            hl = [(p[0] + 3.5, p[1]) for p in pts_]
+            svg.path(taper_path(hl, 1.6, 0.4), light, 'opacity="0.35"')
+
+
+def lichen(svg, rng, x0, y0, x1, y1, count, colours, rmin, rmax, skip=None):
+    """Lichen: clusters of pale, crinkled spots on bark."""
+    for _ in range(count):
+        cx, cy = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        if skip and skip(cx, cy):
+            continue
+        r = rng.uniform(rmin, rmax)
+        c = jitter(rng, colours[rng.randrange(len(colours))], 0.06)
+        svg.path(smooth_closed(blob(rng, cx, cy, r, r * rng.uniform(0.6, 1), 9, 0.35)), c,
+                 'opacity="%.2f"' % rng.uniform(0.55, 0.95))
+        if r > 5:
+            svg.path(smooth_closed(blob(rng, cx + r * 0.1, cy + r * 0.1, r * 0.45, r * 0.35, 7, 0.3)),
+                     mix(c, "#FFFFFF", 0.3), 'opacity="0.6"')
+            for _ in range(3):
+                a = rng.uniform(0, 6.28)
+                svg.add('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.7"/>' % (
+                    f(cx + math.cos(a) * r * 0.9), f(cy + math.sin(a) * r * 0.9), f(r * 0.18), mix(c, INK, 0.35)))
+
+
+def stone(svg, rng, cx, cy, rx, ry, colour, light, depth, seed, shadow=True):
+    """A rounded stone lit from the top left, grained by noise, with a soft shadow under it."""
+    pts_ = blob(rng, cx, cy, rx, ry, 11, 0.1, rng.uniform(-0.3, 0.3))
+    d = smooth_closed(pts_)
+    if shadow:
+        svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#2A1C12" opacity="0.35" %s/>' % (
+            f(cx + rx * 0.12), f(cy + ry * 0.55), f(rx * 1.05), f(ry * 0.65), svg.blur(6)))
+    g = svg.radial([(0, far(light, depth)), (0.55, far(colour, depth)), (1, far(mix(colour, "#2A1C12", 0.45), depth))],
+                   0.35, 0.3, 0.75)
+    svg.path(d, g)
+    svg.path(d, "#000", svg.texture(far(mix(colour, "#2A1C12", 0.5), depth), 0.05, 0.06, 3, seed, 0.9))
+    svg.path(d, "#000", svg.texture(far(mix(light, "#FFF8E7", 0.4), depth), 0.12, 0.12, 2, seed + 3, 0.55))
+    return pts_
+
+
+def water(svg, rng, x, y, w, h, deep, shallow, sky, seed, ripples=60):
+    g = svg.linear([(0, shallow), (1, deep)])
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>' % (f(x), f(y), f(w), f(h), g))
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
+        f(x), f(y), f(w), f(h), svg.texture(sky, 0.004, 0.03, 3, seed, 0.7)))
+    for _ in range(ripples):
+        rx, ry = rng.uniform(x, x + w), rng.uniform(y, y + h)
+        ln = rng.uniform(20, 90) * (0.5 + (ry - y) / h)
+        svg.add('<path d="M%s %sQ%s %s %s %s" stroke="%s" stroke-width="%s" fill="none" stroke-linecap="round" opacity="%.2f"/>' % (
+            f(rx - ln / 2), f(ry), f(rx), f(ry - 2), f(rx + ln / 2), f(ry), sky, f(1 + 2 * (ry - y) / h), rng.uniform(0.2, 0.5)))
+
+
+def light(svg, sun=(0.2, 0.1), warmth="#FFF3C2", strength=0.35, vignette=0.4):
+    """Full-canvas sunlight from one side, shade on the other, and a soft vignette (the group "light")."""
+    svg.add('<g id="light">')
+    svg.add('<rect width="%d" height="%d" fill="%s"/>' % (svg.width, svg.height, svg.radial(
+        [(0, warmth, strength), (0.6, warmth, strength * 0.25), (1, warmth, 0)], sun[0], sun[1], 0.9)))
+    svg.add('<rect width="%d" height="%d" fill="%s"/>' % (svg.width, svg.height, svg.linear(
+        [(0, "#1A2A3A", 0), (0.55, "#1A2A3A", 0), (1, "#1A2A3A", 0.2)], sun[0], sun[1], 1 - sun[0], 1)))
+    svg.add('<rect width="%d" height="%d" fill="%s"/>' % (svg.width, svg.height, svg.radial(
+        [(0, INK, 0), (0.62, INK, 0), (1, INK, vignette)], 0.5, 0.5, 0.75)))
+    svg.add("</g>")

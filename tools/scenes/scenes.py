@@ -1,0 +1,483 @@
+"""The fifteen hidden-object pictures: a setting for each level and where its creature hides.
+
+Each scene function paints back to front: the far wash, the setting, the creature (group id "creature",
+or "creature1" ... on the level with ten), then everything in front of it in the group "fg", then the
+light. It returns the creatures' outlines in picture pixels.
+"""
+import math
+import random
+
+from . import ground, plants
+from .creatures import place
+from .svg import INK, Svg, far, mix
+
+WIDE = (1280, 874)
+TALL = (660, 900)
+
+
+def camo(look, towards, share):
+    """A creature's colours moved a share towards its background's."""
+    return {k: (mix(v, towards.get(k, v), share) if isinstance(v, str) and v.startswith("#") else v) for k, v in look.items()}
+
+
+GREEN = {"body": "#7DBB4A", "light": "#BDE681", "dark": "#3F7A2C"}
+MEADOW = {"body": "#5FAF4A", "light": "#9BD56B", "dark": "#2F6B30"}
+
+
+def fg_open(svg):
+    svg.add('<g id="fg">')
+
+
+def fg_close(svg):
+    svg.add("</g>")
+
+
+def meadow_back(svg, rng, top="#BFE6F2", mid="#A8D98A", low="#5E9E45"):
+    ground.wash(svg, [(0, top), (0.35, mid), (1, low)])
+    ground.bokeh(svg, rng, 40, [far("#5FAF4A", 0.5), far("#9BD56B", 0.4), far("#2F7D3A", 0.5), "#FFF3C2"], 30, 90, sd=22)
+
+
+def stems_scene(svg, rng, look, cx, cy, angle, scale, stem_colour, light_colour, n_stems, fg_blades, kind="mantis",
+                stick_len=260):
+    W, H = svg.width, svg.height
+    meadow_back(svg, rng)
+    plants.grass(svg, rng, -20, W + 20, H * 0.3, H * 0.6, int(W * 1.2), "#4E8F3A", "#A9D97A", H * 0.35, 7, depth0=0.75, depth1=0.45)
+    stems = []
+    for i in range(n_stems):
+        x = rng.uniform(0, W)
+        stems.append((rng.random(), x))
+    stems.sort()
+    for depth, x in stems:
+        d = 0.55 * (1 - depth)
+        lean = rng.uniform(-0.15, 0.15)
+        pts_ = [(x + lean * H * t + math.sin(t * 3 + x) * 8, H + 10 - (H + 40) * t) for t in (0, 0.25, 0.5, 0.75, 1)]
+        plants.stem(svg, rng, pts_, 9 + 6 * depth, 3, stem_colour, light_colour, d)
+        if rng.random() < 0.5:
+            ly = rng.uniform(H * 0.2, H * 0.8)
+            lx = x + lean * (H - ly)
+            plants.leaf(svg, rng, lx, ly, rng.uniform(60, 110), rng.uniform(12, 18), rng.choice((-30, -150, -40, -140)),
+                        stem_colour, light_colour, mix(stem_colour, "#1E3A1A", 0.4), d, veins=4)
+    plants.grass(svg, rng, -20, W + 20, H * 0.6, H * 0.95, int(W * 1.5), "#3F7A2C", "#9BD56B", H * 0.4, 9, depth0=0.4, depth1=0.1)
+    # the stem the creature rests on
+    a = math.radians(angle)
+    sx, sy = cx - math.cos(a) * 400, cy - math.sin(a) * 400
+    ex, ey = cx + math.cos(a) * 400, cy + math.sin(a) * 400
+    off = 26 * scale if kind == "mantis" else 0
+    nx, ny = -math.sin(a) * off, math.cos(a) * off
+    plants.stem(svg, rng, [(sx + nx, sy + ny), ((sx + ex) / 2 + nx, (sy + ey) / 2 + ny), (ex + nx, ey + ny)], 12, 8,
+                stem_colour, light_colour, 0)
+    if kind == "mantis":
+        out = place(svg, rng, "mantis", look, cx, cy, angle, scale)
+    else:
+        out = place(svg, rng, "stick", look, cx, cy, angle, scale, length=stick_len)
+    fg_open(svg)
+    plants.grass(svg, rng, -20, W + 20, H * 0.9, H + 30, fg_blades, "#2F6B30", "#7DBB4A", H * 0.5, 12, depth0=0, depth1=0)
+    for _ in range(4):
+        x = rng.uniform(0, W)
+        plants.stem(svg, rng, [(x, H + 10), (x + rng.uniform(-40, 40), H * 0.5), (x + rng.uniform(-60, 60), -10)], 16, 8,
+                    mix(stem_colour, "#2F6B30", 0.3), light_colour, 0)
+    fg_close(svg)
+    return [out]
+
+
+def scene_a1(svg, rng):
+    look = {"body": "#A8D858", "light": "#E4F6A4", "dark": "#5E9A34"}
+    out = stems_scene(svg, rng, look, 560, 430, -12, 1.55, "#4E9A3A", "#9BD56B", 26, 180)
+    plants.flower(svg, rng, 180, 760, 22, "#F49AC1")
+    plants.flower(svg, rng, 1080, 700, 18, "#FFF8E7")
+    decoy_ladybird(svg, 930, 300, 1.0, 30)
+    decoy_dew(svg, 420, 640, 7)
+    ground.light(svg, (0.15, 0.05), strength=0.35)
+    return out
+
+
+def scene_e1(svg, rng):
+    look = camo({"body": "#6EA944", "light": "#A6D670", "dark": "#3C7028"}, {"body": "#4E9A3A", "light": "#9BD56B", "dark": "#2F6B30"}, 0.7)
+    out = stems_scene(svg, rng, look, 300, 470, -62, 1.3, "#4E9A3A", "#9BD56B", 34, 160, kind="stick", stick_len=300)
+    decoy_snail(svg, 480, 800, 1.0)
+    plants.flower(svg, rng, 560, 200, 14, "#F5C400")
+    ground.light(svg, (0.8, 0.05), strength=0.3)
+    return out
+
+
+def decoy_ladybird(svg, x, y, s, angle=0):
+    svg.add('<g transform="translate(%s %s) rotate(%s) scale(%s)">'
+            '<path d="M-4 -12l-3 -8M4 -12l3 -8" stroke="#3B2A20" stroke-width="1.6" stroke-linecap="round"/>'
+            '<path d="M-11 -4l-6 -3M-12 3l-7 1M-10 9l-6 4M11 -4l6 -3M12 3l7 1M10 9l6 4" stroke="#3B2A20" stroke-width="2" stroke-linecap="round"/>'
+            '<ellipse cx="0" cy="-10" rx="7" ry="5" fill="#3B2A20"/><circle cx="-4" cy="-11" r="1.6" fill="#FFF8E7"/><circle cx="4" cy="-11" r="1.6" fill="#FFF8E7"/>'
+            '<ellipse cx="0" cy="3" rx="12" ry="13" fill="#D8342C"/><path d="M0 -9L0 16" stroke="#3B2A20" stroke-width="1.4"/>'
+            '<circle cx="-5" cy="0" r="2.6" fill="#3B2A20"/><circle cx="5" cy="0" r="2.6" fill="#3B2A20"/>'
+            '<circle cx="-6" cy="8" r="2.2" fill="#3B2A20"/><circle cx="6" cy="8" r="2.2" fill="#3B2A20"/><circle cx="0" cy="-7" r="2" fill="#3B2A20"/>'
+            '<ellipse cx="-5" cy="-3" rx="3" ry="2" fill="#F0574A" opacity="0.8"/></g>' % (x, y, angle, s))
+
+
+def decoy_snail(svg, x, y, s):
+    svg.add('<g transform="translate(%s %s) scale(%s)">'
+            '<path d="M-30 10C-30 2 10 -2 30 4C38 8 36 14 30 14L-26 14C-30 14 -32 12 -30 10Z" fill="#C9B08A"/>'
+            '<path d="M26 4L30 -12M32 5L40 -8" stroke="#B09870" stroke-width="2.4" stroke-linecap="round"/>'
+            '<circle cx="30" cy="-12" r="2.2" fill="#3B2A20"/><circle cx="40" cy="-8" r="2.2" fill="#3B2A20"/>'
+            '<circle cx="-4" cy="-6" r="18" fill="#B5743E"/><path d="M-4 -6m-12 0a12 12 0 1 1 12 12a8 8 0 1 1 -6 -10a4 4 0 1 1 4 4" '
+            'stroke="#6B4329" stroke-width="2.6" fill="none" stroke-linecap="round"/>'
+            '<circle cx="-10" cy="-14" r="4" fill="#F0C890" opacity="0.6"/></g>' % (x, y, s))
+
+
+def decoy_dew(svg, x, y, r):
+    svg.add('<circle cx="%s" cy="%s" r="%s" fill="#E8F8FF" opacity="0.55"/><circle cx="%s" cy="%s" r="%s" fill="#FFFFFF" opacity="0.9"/>' % (
+        x, y, r, x - r * 0.35, y - r * 0.35, r * 0.3))
+
+
+def scene_b1(svg, rng):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#BFE6F2"), (0.5, "#8CC66A"), (1, "#3F7A2C")])
+    ground.bokeh(svg, rng, 30, [far("#5FAF4A", 0.4), "#FFF3C2", far("#2F7D3A", 0.5)], 40, 110, sd=24)
+    for _ in range(26):
+        plants.leaf(svg, rng, rng.uniform(-100, W), rng.uniform(-50, H), rng.uniform(180, 320), rng.uniform(50, 80),
+                    rng.uniform(0, 360), "#3E8A34", "#7CC45A", "#2A5E22", rng.uniform(0.35, 0.6), veins=6)
+    plants.twig(svg, rng, [(-20, 700), (300, 640), (700, 610), (1300, 560)], 22, 12, "#6B5A2E")
+    for x, y, a, L in ((40, 690, -20, 420), (620, 615, -75, 300), (900, 600, 30, 380)):
+        plants.leaf(svg, rng, x, y, L, L * 0.22, a, "#4C9A3A", "#8FD064", "#2A6A26", 0.05, veins=9)
+    # the leaf the caterpillar lies on: its midrib runs along the leaf's axis
+    plants.leaf(svg, rng, 250, 640, 820, 190, -18, "#3E8A34", "#7CC45A", "#B8DC88", 0, veins=10)
+    look = {"body": "#A6DA5A", "light": "#E2F6A0", "dark": "#5E9A30", "band": "#FFF8E7", "spot": "#5E9EC8"}
+    out = place(svg, rng, "caterpillar", look, 560, 520, -18, 2.1, segments=12)
+    fg_open(svg)
+    plants.leaf(svg, rng, W + 40, H - 60, 420, 110, 200, "#3E8A34", "#7CC45A", "#2A5E22", 0, veins=8)
+    plants.leaf(svg, rng, -60, 180, 380, 90, 20, "#3E8A34", "#7CC45A", "#2A5E22", 0, veins=8)
+    fg_close(svg)
+    decoy_snail(svg, 1050, 330, 1.3)
+    decoy_dew(svg, 860, 470, 9)
+    decoy_dew(svg, 360, 560, 6)
+    decoy_ladybird(svg, 200, 260, 1.1, 140)
+    ground.light(svg, (0.3, 0.0), strength=0.4)
+    return [out]
+
+
+def scene_c1(svg, rng):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#D8C9A8"), (1, "#8A6A48")])
+    ground.bokeh(svg, rng, 20, ["#E9C98E", "#B89A70", far("#7A9A3A", 0.3)], 40, 120, 0, H * 0.4, sd=20)
+    stones = []
+    for row in range(7):
+        y = -40 + row * 150
+        for k in range(9):
+            stones.append((y + rng.uniform(-30, 30), rng.uniform(-60, W + 60)))
+    stones.sort()
+    palette = [("#C79E72", "#F1D6AE"), ("#B88A64", "#E8C79E"), ("#A89080", "#D8C8B8"), ("#CDAA7E", "#F5DDB8")]
+    for i, (y, x) in enumerate(stones):
+        c, lt = palette[rng.randrange(len(palette))]
+        r = rng.uniform(80, 140)
+        ground.stone(svg, rng, x, y, r, r * rng.uniform(0.55, 0.75), c, lt, max(0, 0.3 - y / H * 0.4), 100 + i % 5)
+    for _ in range(40):
+        x, y = rng.uniform(0, W), rng.uniform(0, H)
+        plants.grass(svg, rng, x - 20, x + 20, y, y + 8, 12, "#6A8A30", "#B8C86A", 40, 4, depth0=0.1, depth1=0)
+    ground.stone(svg, rng, 650, 470, 300, 150, "#C49870", "#F3D8B0", 0, 105)
+    look = {"body": "#7A5434", "light": "#C09060", "dark": "#3A2414", "stripe": "#2A1A10"}
+    out = place(svg, rng, "skink", look, 660, 440, 12, 1.9)
+    fg_open(svg)
+    ground.stone(svg, rng, 120, 860, 220, 110, "#B88A64", "#E8C79E", 0, 101)
+    ground.stone(svg, rng, 1200, 820, 200, 120, "#C79E72", "#F1D6AE", 0, 102)
+    fg_close(svg)
+    plants.flower(svg, rng, 300, 330, 16, "#FFF8E7")
+    plants.flower(svg, rng, 1000, 650, 14, "#F49AC1")
+    decoy_ladybird(svg, 1040, 300, 1.0, -40)
+    ground.light(svg, (0.2, 0.1), warmth="#FFE9B0", strength=0.45)
+    return [out]
+
+
+def bark_scene(svg, rng, base, light_c, dark, lichens, lichen_count, look, pattern, cx, cy, angle, scale, seed, ivy=0):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#CFE6EC"), (1, "#8FB08A")], 0, 0, 1, 0)
+    ground.bark(svg, rng, -10, -10, W + 20, H + 20, base, light_c, dark, seed, fissures=90)
+    ground.lichen(svg, rng, 0, 0, W, H, lichen_count, lichens, 3, 16)
+    look = dict(look, pattern=pattern, seed=seed)
+    out = place(svg, rng, "moth", look, cx, cy, angle, scale, shadow=0.2)
+    fg_open(svg)
+    for i in range(ivy):
+        x = rng.uniform(0, W)
+        plants.stem(svg, rng, [(x, H + 20), (x + rng.uniform(-80, 80), H * 0.5), (x + rng.uniform(-80, 80), -20)], 5, 3,
+                    "#5A4A2A", "#8A7A4A", 0)
+    ground.lichen(svg, rng, cx - 70, cy - 60, cx + 70, cy + 60, lichen_count // 60, lichens, 3, 7)
+    fg_close(svg)
+    return [out]
+
+
+def scene_d1(svg, rng):
+    look = {"body": "#F2F0E6", "light": "#FFFFFA", "dark": "#3E3A34", "antenna": "#5A5048"}
+    out = bark_scene(svg, rng, "#8E8A7C", "#B8B4A4", "#4A463C", ["#A8B48E", "#C8CCB8", "#98A47E", "#B8BCA8"], 420,
+                     look, "pepper", 330, 430, 20, 1.35, 7)
+    decoy_ladybird(svg, 150, 760, 1.0, 20)
+    decoy_snail(svg, 520, 170, 0.9)
+    ground.light(svg, (0.1, 0.1), strength=0.35)
+    return out
+
+
+def scene_d2(svg, rng):
+    lich = ["#9CB86A", "#B8CC86", "#7E9C58", "#C8D8A0", "#6E8A4E"]
+    look = camo({"body": "#8AA868", "light": "#C8DA9C", "dark": "#3E4A2A", "blotches": ["#5E7A40", "#B8CC86", "#3E4A2A"],
+                 "antenna": "#4E5A3A"}, {"body": "#8A9A6A", "light": "#C8D8A0", "dark": "#4A4A36"}, 0.25)
+    out = bark_scene(svg, rng, "#7A7A5A", "#A8AC86", "#3E3A2A", lich, 900, look, "lichen", 380, 540, -30, 1.25, 17, ivy=3)
+    plants.flower(svg, rng, 120, 120, 12, "#FFF8E7")
+    decoy_dew(svg, 560, 300, 6)
+    ground.light(svg, (0.9, 0.05), strength=0.3)
+    return out
+
+
+def scene_d3(svg, rng):
+    lich = ["#A8AAA0", "#C4C6BC", "#8E9088"]
+    look = {"body": "#B8B4AA", "light": "#E0DCD2", "dark": "#2E2C28", "antenna": "#3E3C38", "feathered": False}
+    out = bark_scene(svg, rng, "#76746E", "#A8A69E", "#34322E", lich, 260, look, "underwing", 250, 300, 8, 1.3, 27, ivy=2)
+    decoy_ladybird(svg, 470, 700, 1.0, 200)
+    ground.light(svg, (0.15, 0.0), strength=0.3, vignette=0.45)
+    return out
+
+
+def scene_e2(svg, rng):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#D6E8E4"), (0.6, "#B8B090"), (1, "#7A6A48")])
+    ground.bokeh(svg, rng, 30, ["#C8B890", "#A89870", far("#7A9A3A", 0.4)], 30, 90, sd=20)
+    for i in range(22):
+        x, y = rng.uniform(-50, W + 50), rng.uniform(H * 0.2, H + 40)
+        plants.branching_twigs(svg, rng, x, y, rng.uniform(-120, -60), rng.uniform(200, 420), rng.uniform(5, 9),
+                               "#8A6A48", depth=rng.uniform(0.2, 0.6), max_level=2)
+    for i in range(10):
+        x, y = rng.uniform(-50, W + 50), rng.uniform(H * 0.4, H + 40)
+        plants.branching_twigs(svg, rng, x, y, rng.uniform(-120, -60), rng.uniform(250, 500), rng.uniform(7, 11),
+                               "#7A5A3A", depth=0.05, max_level=3)
+    look = camo({"body": "#8A6A48", "light": "#C8A878", "dark": "#4A3420"}, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, 0.8)
+    plants.twig(svg, rng, [(150, 760), (250, 560), (330, 360), (400, 150)], 12, 6, "#7A5A3A")
+    out = place(svg, rng, "stick", look, 205, 650, -66, 1.25, length=300)
+    fg_open(svg)
+    for i in range(3):
+        x = rng.uniform(0, W)
+        plants.branching_twigs(svg, rng, x, H + 20, rng.uniform(-110, -70), rng.uniform(300, 500), 10, "#6B4A30", 0, max_level=2)
+    fg_close(svg)
+    decoy_snail(svg, 500, 820, 0.9)
+    ground.light(svg, (0.85, 0.1), strength=0.35)
+    return [out]
+
+
+def scene_f1(svg, rng):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#DCEBEF"), (0.3, "#E6D8A8"), (1, "#A88A50")])
+    ground.bokeh(svg, rng, 26, ["#E9C98E", "#D8C080", "#B8A060"], 40, 110, sd=22)
+    plants.grass(svg, rng, -20, W + 20, H * 0.25, H * 0.55, 1400, "#A08850", "#E8D8A0", H * 0.3, 6, depth0=0.6, depth1=0.35)
+    plants.grass(svg, rng, -20, W + 20, H * 0.5, H * 0.85, 1700, "#8A7040", "#E0CC8A", H * 0.45, 8, lean=0.05, depth0=0.3, depth1=0.1)
+    plants.stem(svg, rng, [(300, H + 10), (560, 560), (980, 380)], 9, 5, "#B09A5A", "#E8D8A0")
+    look = {"body": "#8E9448", "light": "#C8CC80", "dark": "#4E5224"}
+    out = place(svg, rng, "grasshopper", look, 690, 470, -24, 1.7)
+    fg_open(svg)
+    plants.grass(svg, rng, -20, W + 20, H * 0.86, H + 40, 700, "#7A6238", "#D8C488", H * 0.22, 11, lean=0.08, depth0=0, depth1=0)
+    plants.grass(svg, rng, 560, 820, 580, 620, 7, "#8A7040", "#E0CC8A", 150, 6, lean=0.1, depth0=0, depth1=0)
+    fg_close(svg)
+    plants.flower(svg, rng, 200, 500, 14, "#F5C400")
+    decoy_ladybird(svg, 1100, 420, 0.9, 60)
+    ground.light(svg, (0.1, 0.0), warmth="#FFE9B0", strength=0.45)
+    return [out]
+
+
+def scene_g1(svg, rng):
+    W, H = svg.width, svg.height
+    ground.water(svg, rng, 0, 0, W, H, "#1E4A4A", "#4E8A86", "#BFE6F2", 41, ripples=90)
+    pads = [(rng.uniform(-50, W + 50), rng.uniform(-40, H + 40)) for _ in range(40)]
+    pads.sort(key=lambda p: p[1])
+    for x, y in pads:
+        plants.lily_pad(svg, rng, x, y, rng.uniform(70, 130), rng.uniform(0, 360), "#4E8A3A", "#8CC060", 0.1, squash=0.6)
+    plants.lily_pad(svg, rng, 640, 470, 180, 20, "#4E8A3A", "#8CC060", 0, squash=0.65)
+    look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
+                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A"}, 0.2)
+    out = place(svg, rng, "frog", look, 660, 460, -150, 1.45)
+    fg_open(svg)
+    plants.lily_pad(svg, rng, 560, 580, 120, 50, "#4E8A3A", "#8CC060", 0, squash=0.6)
+    for x in (80, 200, 1150, 1220):
+        plants.reed(svg, rng, x, H + 20, rng.uniform(500, 800), 24, rng.uniform(-0.2, 0.2), "#4E7A30", "#9BC060")
+    fg_close(svg)
+    plants.flower(svg, rng, 300, 260, 28, "#F49AC1", petals=8)
+    plants.flower(svg, rng, 1000, 700, 24, "#FFF8E7", petals=8)
+    decoy_dew(svg, 900, 400, 8)
+    ground.light(svg, (0.2, 0.05), strength=0.35)
+    return [out]
+
+
+def scene_g2(svg, rng):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#CFEAF0"), (0.55, "#9CC8A8"), (0.7, "#4E8A86"), (1, "#1E4A4A")])
+    ground.water(svg, rng, 0, H * 0.68, W, H * 0.32, "#1E4A4A", "#5E9A90", "#BFE6F2", 43, ripples=40)
+    reeds = [(rng.random(), rng.uniform(-30, W + 30)) for _ in range(70)]
+    reeds.sort()
+    for t, x in reeds:
+        plants.reed(svg, rng, x, H * (0.75 + 0.25 * t), rng.uniform(500, 850), 10 + 16 * t, rng.uniform(-0.25, 0.25),
+                    "#4E7A30", "#9BC060", 0.6 * (1 - t))
+    plants.reed(svg, rng, 330, H + 20, 820, 40, 0.12, "#4E7A30", "#9BC060", 0)
+    look = camo({"body": "#6A9A3A", "light": "#A2C868", "dark": "#2F5A22", "iris": "#B89A30", "stripe": "#C8D8A0"},
+                {"body": "#5E8A38", "light": "#9BC060", "dark": "#2F5A22"}, 0.7)
+    out = place(svg, rng, "frog", look, 362, 480, -84, 1.25)
+    fg_open(svg)
+    for x in (250, 420, 600):
+        plants.reed(svg, rng, x, H + 30, rng.uniform(600, 900), 28, rng.uniform(-0.15, 0.15), "#3E6A28", "#8AB050", 0)
+    fg_close(svg)
+    decoy_ladybird(svg, 520, 240, 0.9, 10)
+    ground.light(svg, (0.85, 0.0), strength=0.3)
+    return [out]
+
+
+def scene_h1(svg, rng):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#B8A070"), (1, "#6A4A2A")])
+    ground.bark(svg, rng, 0, 0, W, H, "#7A5A3A", "#A8845A", "#3E2A1C", 63, fissures=0, plates=False)
+    palette = ["#A8703A", "#8A5A30", "#C08A48", "#6E4A2A", "#B8864E", "#94683C"]
+    for i in range(260):
+        plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(-60, H + 20), rng.uniform(90, 170), rng.uniform(0, 360),
+                         palette, depth=0.05)
+    look = camo({"body": "#C08440", "light": "#F0C078", "dark": "#6A4220"}, {"body": "#A8703A", "light": "#C89058", "dark": "#5A3A1E"}, 0.0)
+    out = place(svg, rng, "kallima", look, 700, 420, -15, 1.5, shadow=0.35)
+    fg_open(svg)
+    for i in range(8):
+        plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(H * 0.7, H), rng.uniform(120, 200), rng.uniform(0, 360), palette)
+    plants.dead_leaf(svg, rng, 520, 520, 130, -40, palette)
+    fg_close(svg)
+    decoy_snail(svg, 260, 300, 1.1)
+    decoy_ladybird(svg, 1100, 640, 1.0, 30)
+    plants.flower(svg, rng, 980, 160, 14, "#FFF8E7")
+    ground.light(svg, (0.3, 0.0), warmth="#FFE9B0", strength=0.4, vignette=0.45)
+    return [out]
+
+
+def hedge_scene(svg, rng, bx, by, scale, angle, density, share, hollow):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#CFEAF0"), (0.25, "#7AAE5A"), (1, "#1E4A22")])
+    cols = ["#4E8A3A", "#3E7A30", "#5E9A42", "#6A9A3A"]
+    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, int(density * 0.6), cols, "#A8D878", 0.55, 0.25, 20)
+    plants.branching_twigs(svg, rng, bx - 360, by + 70, -8, 700, 9, "#6B5A3E", 0.1, max_level=2)
+    look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
+                {"body": "#5E9A42", "light": "#A8D878", "dark": "#2F5A22", "throat": "#B8C850", "belly": "#A8B890"}, share)
+    out = place(svg, rng, "whiteeye", look, bx, by, angle, scale, shadow=0.3)
+    fg_open(svg)
+    skip = lambda x, y, t: (x - bx) ** 2 + (y - by) ** 2 < (hollow * scale) ** 2 and t < 0.995
+    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, int(density * 0.4), cols, "#B8E088", 0.15, 0.0, 22, skip=skip)
+    fg_close(svg)
+    return [out]
+
+
+def scene_i1(svg, rng):
+    out = hedge_scene(svg, rng, 470, 360, 1.6, -5, 7000, 0.15, 62)
+    plants.flower(svg, rng, 1000, 300, 18, "#FFF8E7")
+    plants.flower(svg, rng, 1060, 330, 14, "#FFF8E7")
+    decoy_ladybird(svg, 200, 650, 1.1, -30)
+    ground.light(svg, (0.2, 0.0), strength=0.4)
+    return out
+
+
+def scene_i2(svg, rng):
+    out = hedge_scene(svg, rng, 860, 560, 1.35, 6, 11000, 0.6, 50)
+    decoy_snail(svg, 240, 300, 1.0)
+    plants.flower(svg, rng, 420, 720, 16, "#F49AC1")
+    ground.light(svg, (0.8, 0.05), strength=0.3, vignette=0.45)
+    return out
+
+
+J1_CREATURES = [
+    # (hook x, hook y, kind, angle, scale, look, extra)
+    (240, 178, "whiteeye", -5, 0.75, {"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#D8CC50", "belly": "#C8C8B0"}, {}),
+    (386, 347, "moth", 10, 0.62, {"body": "#C4C0B2", "light": "#EAE6DA", "dark": "#4A4438", "pattern": "pepper", "seed": 9}, {}),
+    (535, 288, "mantis", -58, 0.5, {"body": "#7DB84A", "light": "#B8E07E", "dark": "#3F7A2C"}, {}),
+    (235, 505, "caterpillar", -20, 0.85, {"body": "#6EAE46", "light": "#A8D878", "dark": "#3E7A2C", "band": "#D8DCB0", "spot": "#5E8EA8"}, {"segments": 9}),
+    (353, 497, "frog", 160, 0.6, {"body": "#5E9A3E", "light": "#96C868", "dark": "#2F5A22", "iris": "#B89A30", "stripe": "#C8D8A0"}, {}),
+    (415, 455, "kallima", 10, 0.5, {"body": "#9A7040", "light": "#C89860", "dark": "#5A3A1E"}, {}),
+    (362, 572, "stick", 2, 0.42, {"body": "#7A6040", "light": "#B89868", "dark": "#3E2A1C"}, {"length": 190, "dx": -34}),
+    (483, 555, "grasshopper", -10, 0.6, {"body": "#8AA04A", "light": "#C0D07A", "dark": "#4A5A28"}, {}),
+    (300, 638, "skink", 200, 0.62, {"body": "#6A4E36", "light": "#A08060", "dark": "#3A2414", "stripe": "#2A1A10"}, {}),
+    (360, 616, "moth", 4, 0.62, {"body": "#B89A78", "light": "#DCC4A0", "dark": "#5A4230", "pattern": "underwing", "feathered": False}, {}),
+]
+
+
+LEAFY = {"body": "#4FA040", "light": "#96D46A", "dark": "#2F6B30"}
+J1_SURROUNDINGS = [
+    {"body": "#4E8A3A", "light": "#A8D878", "dark": "#2F5A22", "throat": "#8CB850", "belly": "#8CA878"},
+    {"body": "#8A8678", "light": "#B8B4A4", "dark": "#4A463C"},
+    {"body": "#4E9A3A", "light": "#9BD56B", "dark": "#2F6B30"},
+    LEAFY, LEAFY,
+    {"body": "#A8703A", "light": "#C08A48", "dark": "#5A3A1E"},
+    {"body": "#7A5A3A", "light": "#A88A60", "dark": "#3E2A1C"},
+    {"body": "#8A7040", "light": "#D8C488", "dark": "#5A4A28"},
+    {"body": "#B88A64", "light": "#E8C79E", "dark": "#6B4329"},
+    {"body": "#B88A64", "light": "#E8C79E", "dark": "#6B4329"},
+]
+
+
+# how far each creature of "J1" takes its surroundings' colours
+J1_SHARE = [0.35, 0.0, 0.35, 0.35, 0.45, 0.35, 0.35, 0.35, 0.0, 0.3]
+
+
+def scene_j1(svg, rng):
+    W, H = svg.width, svg.height
+    ground.wash(svg, [(0, "#CFEAF0"), (0.3, "#9CC87A"), (0.5, "#7A8A4A"), (1, "#5A4A2E")])
+    ground.bokeh(svg, rng, 24, [far("#5FAF4A", 0.5), far("#9BD56B", 0.4), "#FFF3C2"], 30, 80, 0, 420, sd=18)
+    cols = ["#4E8A3A", "#3E7A30", "#5E9A42", "#6A9A3A"]
+    # far stems on the right, the trunk in the middle
+    for i in range(14):
+        x = rng.uniform(470, 680)
+        plants.stem(svg, rng, [(x, 560), (x + rng.uniform(-30, 30), 300), (x + rng.uniform(-40, 40), -20)], 8, 3,
+                    "#4E9A3A", "#9BD56B", rng.uniform(0.1, 0.5))
+    ground.bark(svg, rng, 330, -10, 116, 500, "#8A8678", "#B8B4A4", "#4A463C", 91, fissures=26)
+    svg.path("M322 430C330 470 300 500 280 520L470 520C450 500 440 470 450 430Z", svg.linear([(0, "#6E6A5E"), (1, "#4A463C")]))
+    ground.lichen(svg, rng, 334, 0, 442, 460, 70, ["#C8D0B0", "#E0E4D0", "#A8B090"], 2, 7,
+                  skip=lambda x, y: abs(x - 386) < 34 and abs(y - 347) < 26)
+    # the hedge above
+    plants.hedge(svg, rng, -20, -20, 360, 280, 2200, cols, "#A8D878", 0.4, 0.05, 17,
+                 skip=lambda x, y, t: (x - 240) ** 2 + (y - 178) ** 2 < 46 ** 2 and t > 0.3)
+    plants.hedge(svg, rng, 440, -20, W + 20, 150, 700, cols, "#A8D878", 0.4, 0.05, 16)
+    plants.branching_twigs(svg, rng, 120, 205, -5, 260, 6, "#6B5A3E", 0.05, max_level=1)
+    # the ground, its leaf litter, leaves and stones
+    svg.path("M-10 470C200 440 400 460 670 450L670 910L-10 910Z", svg.linear([(0, "#7A6A40"), (0.4, "#6A5232"), (1, "#4A3A24")]))
+    svg.path("M-10 470C200 440 400 460 670 450L670 910L-10 910Z", "#000", svg.texture("#3A2A18", 0.05, 0.08, 3, 95, 0.8))
+    litter = ["#A8703A", "#8A5A30", "#C08A48", "#6E4A2A", "#94683C"]
+    for i in range(150):
+        plants.dead_leaf(svg, rng, rng.uniform(-40, W), rng.uniform(480, H), rng.uniform(40, 70), rng.uniform(0, 360),
+                         litter, depth=0.1)
+    for x, y, a, L in ((120, 520, -15, 190), (250, 545, -170, 150), (300, 505, -20, 140), (460, 520, -160, 130),
+                       (560, 470, -120, 140), (190, 470, -60, 120)):
+        plants.leaf(svg, rng, x, y, L, L * 0.24, a, "#4FA040", "#96D46A", "#2F6B30", 0.05, veins=5)
+    plants.leaf(svg, rng, 160, 520, 170, 40, -12, "#4FA040", "#96D46A", "#2F6B30", 0, veins=6)
+    plants.leaf(svg, rng, 300, 510, 130, 40, 5, "#4FA040", "#96D46A", "#2F6B30", 0, veins=5)
+    for i in range(14):
+        plants.dead_leaf(svg, rng, rng.uniform(380, 470), rng.uniform(430, 500), rng.uniform(45, 70), rng.uniform(0, 360), litter)
+    plants.grass(svg, rng, 430, W + 20, 520, 600, 260, "#8A7040", "#D8C488", 80, 5, depth0=0.2, depth1=0.05)
+    plants.twig(svg, rng, [(230, 576), (300, 570), (380, 566), (440, 568)], 7, 4, "#7A5A3A")
+    for i, (x, y, r) in enumerate(((170, 660, 60), (250, 690, 70), (440, 670, 66), (520, 700, 60), (330, 700, 64),
+                                   (300, 640, 58), (380, 626, 58))):
+        ground.stone(svg, rng, x, y, r, r * 0.62, "#B88A64", "#E8C79E", 0.02, 110 + i % 3)
+    outs = []
+    for i, (hx, hy, kind, a, s, look, extra) in enumerate(J1_CREATURES, start=1):
+        look = camo(look, J1_SURROUNDINGS[i - 1], J1_SHARE[i - 1])
+        extra = dict(extra)
+        dx, dy = extra.pop("dx", 0), extra.pop("dy", 0)
+        outs.append(place(svg, rng, kind, look, hx + dx, hy + dy, a, s, cid="creature%d" % i, shadow=0.25, **extra))
+    fg_open(svg)
+    plants.grass(svg, rng, -20, W + 20, 770, H + 30, 1100, "#3F7A2C", "#9BD56B", 90, 9, depth0=0.1, depth1=0)
+    plants.grass(svg, rng, 430, 640, 590, 600, 30, "#8A7040", "#D8C488", 60, 5, depth0=0, depth1=0)
+    fg_close(svg)
+    decoy_ladybird(svg, 560, 760, 0.9, 20)
+    decoy_snail(svg, 90, 430, 0.8)
+    plants.flower(svg, rng, 610, 520, 14, "#F49AC1")
+    plants.flower(svg, rng, 60, 600, 12, "#FFF8E7")
+    ground.light(svg, (0.2, 0.0), strength=0.35)
+    return outs
+
+
+# key: (size, seed, painter)
+SCENES = {
+    "A1": (WIDE, 101, scene_a1), "B1": (WIDE, 102, scene_b1), "C1": (WIDE, 103, scene_c1),
+    "D1": (TALL, 104, scene_d1), "D2": (TALL, 105, scene_d2), "D3": (TALL, 106, scene_d3),
+    "E1": (TALL, 107, scene_e1), "E2": (TALL, 108, scene_e2), "F1": (WIDE, 109, scene_f1),
+    "G1": (WIDE, 110, scene_g1), "G2": (TALL, 111, scene_g2), "H1": (WIDE, 112, scene_h1),
+    "I1": (WIDE, 113, scene_i1), "I2": (WIDE, 114, scene_i2), "J1": (TALL, 115, scene_j1),
+}
+
+
+def paint(key):
+    """The SVG text of a level's picture and its creatures' outlines."""
+    (w, h), seed, painter = SCENES[key]
+    svg = Svg(w, h)
+    rng = random.Random(seed)
+    outlines = painter(svg, rng)
+    return svg.text(), outlines
