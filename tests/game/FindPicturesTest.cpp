@@ -26,7 +26,7 @@ struct Creature {
 
 // Middles of the drawn creatures, read off the pictures; on "J1" the level table's hook points.
 const Creature kCreatures[] = {
-    {"A1", "bug", {543, 428}, 70}, {"B1", "bug", {675, 482}, 70}, {"C1", "bug", {627, 434}, 70},
+    {"A1", "bug", {543, 428}, 70}, {"B1", "bug", {635, 510}, 70}, {"C1", "bug", {631, 435}, 70},
     {"D1", "bug", {326, 439}, 70}, {"D2", "bug", {384, 547}, 70}, {"D3", "bug", {248, 309}, 70},
     {"E1", "bug", {384, 311}, 70}, {"E2", "bug", {275, 492}, 70}, {"F1", "bug", {682, 471}, 70},
     {"G1", "bug", {657, 457}, 70}, {"G2", "bug", {363, 477}, 70}, {"H1", "bug", {700, 378}, 70},

@@ -167,12 +167,12 @@ def skink(svg, rng, look):
     """A skink from above: glossy scales, dark side stripes, four short legs with toes, a long tail."""
     c, lt, dk = look["body"], look["light"], look["dark"]
     s = []
-    spine = [(-150, 8), (-120, 10), (-90, 6), (-60, 0), (-30, -2), (0, 0), (25, 0), (45, -1), (60, -1), (70, 0)]
-    widths = [1.5, 3, 5, 8, 11, 12, 11, 9, 8, 4]
-    legs = [((25, 0), 1, [(25, 9), (36, 20), (44, 24)]), ((25, 0), -1, [(25, -9), (36, -20), (44, -24)]),
-            ((-22, 0), 1, [(-22, 10), (-34, 22), (-26, 30)]), ((-22, 0), -1, [(-22, -10), (-34, -22), (-26, -30)])]
+    spine = [(-150, 8), (-120, 10), (-90, 6), (-60, 0), (-30, -2), (0, 0), (25, 0), (42, -1), (50, -1), (64, -1), (76, 0)]
+    widths = [2, 4, 7, 11, 15, 17, 16, 12, 12.5, 10, 4]
+    legs = [((25, 0), 1, [(25, 14), (38, 26), (48, 30)]), ((25, 0), -1, [(25, -14), (38, -26), (48, -30)]),
+            ((-22, 0), 1, [(-22, 15), (-36, 28), (-28, 36)]), ((-22, 0), -1, [(-22, -15), (-36, -28), (-28, -36)])]
     for _, side, p in legs:
-        s.append(_leg(p, 5, 3, mix(c, dk, 0.35)))
+        s.append(_leg(p, 7, 4, mix(c, dk, 0.35)))
         tx, ty = p[-1]
         for k in (-1, 0, 1):
             s.append('<path d="M%s %sl%s %s" stroke="%s" stroke-width="1.6" stroke-linecap="round"/>' % (
@@ -182,16 +182,19 @@ def skink(svg, rng, look):
     s.append('<path d="%s" fill="%s"/>' % (d, svg.linear([(0, mix(dk, c, 0.4)), (0.5, lt), (1, mix(dk, c, 0.4))], 0, 0, 0, 1)))
     stripe = look.get("stripe", mix(dk, INK, 0.3))
     for sy in (-1, 1):
-        pts_ = [(x, y + sy * w * 0.6) for (x, y), w in zip(spine[2:], widths[2:])]
-        s.append('<path d="%s" stroke="%s" stroke-width="3" fill="none" stroke-linecap="round" opacity="0.8"/>' % (smooth_open(pts_), stripe))
+        pts_ = [(x, y + sy * w * 0.62) for (x, y), w in zip(spine[2:-1], widths[2:-1])]
+        s.append('<path d="%s" stroke="%s" stroke-width="5" fill="none" stroke-linecap="round" opacity="0.75"/>' % (smooth_open(pts_), stripe))
+        pts_ = [(x, y + sy * w * 0.3) for (x, y), w in zip(spine[2:-1], widths[2:-1])]
+        s.append('<path d="%s" stroke="%s" stroke-width="2" fill="none" stroke-linecap="round" opacity="0.5"/>' % (smooth_open(pts_), lt))
     scales = ""
-    for i in range(-100, 60, 7):
-        scales += "M%d -4q3 4 0 8" % i
-    s.append('<path d="%s" stroke="%s" stroke-width="0.8" fill="none" opacity="0.4"/>' % (scales, dk))
+    for i in range(-100, 44, 6):
+        scales += "M%d -7q3 7 0 14" % i
+    s.append('<path d="%s" stroke="%s" stroke-width="0.8" fill="none" opacity="0.22"/>' % (scales, dk))
     s.append(_grain(svg, d, dk, 41, 0.15, 0.15, 0.5))
     s.append('<path d="M-60 -4Q0 -9 55 -4" stroke="#FFF8E7" stroke-width="2.5" fill="none" stroke-linecap="round" opacity="0.45"/>')
-    s.append(_eye(58, -6, 2.2, "#2A1C12", INK, True))
-    s.append(_eye(58, 6, 2.2, "#2A1C12", INK, True))
+    s.append('<path d="M44 -10Q54 0 44 10" stroke="%s" stroke-width="1.2" fill="none" opacity="0.6"/>' % dk)
+    s.append(_eye(60, -8, 2.8, "#2A1C12", INK, True))
+    s.append(_eye(60, 8, 2.8, "#2A1C12", INK, True))
     extras = {}
     for att, side, p in legs:
         idx = 6 if att[0] > 0 else 4

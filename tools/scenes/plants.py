@@ -72,10 +72,11 @@ def leaf_d(length, width, tip_curl=0.0, notch=0.0):
         f(L * 0.7), f(W * 0.95 + tip_curl), f(L * 0.2), f(W * 1.05))
 
 
-def leaf(svg, rng, x, y, length, width, angle, colour, light, vein, depth=0.0, veins=6, shade=0.35, extra=""):
+def leaf(svg, rng, x, y, length, width, angle, colour, light, vein, depth=0.0, veins=6, shade=0.35, extra="",
+         shadow_colour="#1E3A1A"):
     """A shaded leaf with a midrib and side veins."""
     g = svg.linear([(0, far(light, depth)), (0.55, far(colour, depth)),
-                    (1, far(mix(colour, "#1E3A1A", shade), depth))], 0, 0, 0.3, 1)
+                    (1, far(mix(colour, shadow_colour, shade), depth))], 0, 0, 0.3, 1)
     parts = ['<g transform="translate(%s %s) rotate(%s)"%s>' % (f(x), f(y), f(angle), extra),
              '<path d="%s" fill="%s"/>' % (leaf_d(length, width), g)]
     if veins:
@@ -84,11 +85,11 @@ def leaf(svg, rng, x, y, length, width, angle, colour, light, vein, depth=0.0, v
         for i in range(1, veins + 1):
             t = i / (veins + 1)
             vx = length * t
-            w = width * math.sin(math.pi * min(1, t * 1.1)) * 0.8
+            w = width * 0.7 * math.sin(math.pi * min(0.97, t + 0.12))
             vd += "M%s 0Q%s %s %s %s" % (f(vx), f(vx + length * 0.06), f(-w * 0.5), f(vx + length * 0.12), f(-w))
             vd += "M%s 0Q%s %s %s %s" % (f(vx), f(vx + length * 0.06), f(w * 0.5), f(vx + length * 0.12), f(w))
-        parts.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.7"/>' % (
-            vd, vc, f(max(0.8, width * 0.06))))
+        parts.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.6"/>' % (
+            vd, vc, f(min(3.0, max(0.8, width * 0.025)))))
     parts.append("</g>")
     svg.add("".join(parts))
 
@@ -97,10 +98,10 @@ def dead_leaf(svg, rng, x, y, length, angle, palette, depth=0.0):
     """A fallen leaf, brown to tan, with a darker midrib, a curled edge and a few spots."""
     colour = palette[rng.randrange(len(palette))]
     colour = jitter(rng, colour, 0.12)
-    width = length * rng.uniform(0.28, 0.42)
+    width = length * rng.uniform(0.22, 0.42)
     light = mix(colour, "#F3D9A4", 0.35)
     leaf(svg, rng, x, y, length, width, angle, colour, light, mix(colour, "#3B2A20", 0.45), depth,
-         veins=rng.randint(4, 6), shade=0.45)
+         veins=rng.randint(4, 6), shade=0.45, shadow_colour="#2A1A0C")
     if rng.random() < 0.5:
         sx, sy = x + math.cos(math.radians(angle)) * length * 0.5, y + math.sin(math.radians(angle)) * length * 0.5
         svg.add('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.55"/>' % (
@@ -145,8 +146,14 @@ def hedge(svg, rng, x0, y0, x1, y1, count, colours, light, depth0=0.5, depth1=0.
     `skip(x, y)` leaves room (a hollow where a bird sits)."""
     layers = 4
     leaves = []
+    # Leaves grow in sprays: each radiates from a hidden shoot, which gives the hedge its clumps and holes.
+    shoots = [(rng.uniform(x0, x1), rng.uniform(y0, y1), rng.random()) for _ in range(max(1, count // 9))]
     for _ in range(count):
-        leaves.append((rng.random(), rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(0, 360), rng.random(), rng.random()))
+        sx, sy, t = shoots[rng.randrange(len(shoots))]
+        a = rng.uniform(0, 2 * math.pi)
+        r = size * rng.uniform(0.2, 1.6)
+        leaves.append((min(0.999, max(0.0, t + rng.uniform(-0.04, 0.04))), sx + r * math.cos(a), sy + r * math.sin(a),
+                       math.degrees(a) + rng.uniform(-25, 25), rng.random(), rng.random()))
     leaves.sort()
     grads = []
     for k in range(layers):

@@ -139,7 +139,7 @@ def scene_b1(svg, rng):
     # the leaf the caterpillar lies on: its midrib runs along the leaf's axis
     plants.leaf(svg, rng, 250, 640, 820, 190, -18, "#3E8A34", "#7CC45A", "#B8DC88", 0, veins=10)
     look = {"body": "#A6DA5A", "light": "#E2F6A0", "dark": "#5E9A30", "band": "#FFF8E7", "spot": "#5E9EC8"}
-    out = place(svg, rng, "caterpillar", look, 560, 520, -18, 2.1, segments=12)
+    out = place(svg, rng, "caterpillar", look, 520, 548, -18, 2.1, segments=12)
     fg_open(svg)
     plants.leaf(svg, rng, W + 40, H - 60, 420, 110, 200, "#3E8A34", "#7CC45A", "#2A5E22", 0, veins=8)
     plants.leaf(svg, rng, -60, 180, 380, 90, 20, "#3E8A34", "#7CC45A", "#2A5E22", 0, veins=8)
@@ -323,7 +323,7 @@ def scene_g2(svg, rng):
 def scene_h1(svg, rng):
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#B8A070"), (1, "#6A4A2A")])
-    ground.bark(svg, rng, 0, 0, W, H, "#7A5A3A", "#A8845A", "#3E2A1C", 63, fissures=0, plates=False)
+    svg.add('<rect width="%d" height="%d" fill="#000" %s/>' % (W, H, svg.texture("#3E2A1C", 0.03, 0.03, 4, 63, 1.0)))
     palette = ["#A8703A", "#8A5A30", "#C08A48", "#6E4A2A", "#B8864E", "#94683C"]
     for i in range(260):
         plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(-60, H + 20), rng.uniform(90, 170), rng.uniform(0, 360),
@@ -344,16 +344,16 @@ def scene_h1(svg, rng):
 
 def hedge_scene(svg, rng, bx, by, scale, angle, density, share, hollow):
     W, H = svg.width, svg.height
-    ground.wash(svg, [(0, "#CFEAF0"), (0.25, "#7AAE5A"), (1, "#1E4A22")])
+    ground.wash(svg, [(0, "#9CC8A0"), (0.2, "#3E6A34"), (1, "#14301A")])
     cols = ["#4E8A3A", "#3E7A30", "#5E9A42", "#6A9A3A"]
-    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, int(density * 0.6), cols, "#A8D878", 0.55, 0.25, 20)
+    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, int(density * 0.6), cols, "#A8D878", 0.55, 0.25, 24)
     plants.branching_twigs(svg, rng, bx - 360, by + 70, -8, 700, 9, "#6B5A3E", 0.1, max_level=2)
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
                 {"body": "#5E9A42", "light": "#A8D878", "dark": "#2F5A22", "throat": "#B8C850", "belly": "#A8B890"}, share)
     out = place(svg, rng, "whiteeye", look, bx, by, angle, scale, shadow=0.3)
     fg_open(svg)
     skip = lambda x, y, t: (x - bx) ** 2 + (y - by) ** 2 < (hollow * scale) ** 2 and t < 0.995
-    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, int(density * 0.4), cols, "#B8E088", 0.15, 0.0, 22, skip=skip)
+    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, int(density * 0.4), cols, "#B8E088", 0.15, 0.0, 26, skip=skip)
     fg_close(svg)
     return [out]
 
