@@ -2,19 +2,20 @@
 
     python3 -m tools.scenes.contact PICTURES_DIR OUT.svg [--hits]
 
-PICTURES_DIR holds a1.png ... j1.png (the built pictures); the hit areas are read from the library file,
-so the sheet shows what the game will use. Rasterise the sheet with rsvg-convert.
+PICTURES_DIR holds a1.png ... j1.png (the built pictures), which are copied beside the sheet; the hit areas
+are read from the library file, so the sheet shows what the game will use. Rasterise it with rsvg-convert.
 """
 import argparse
 import json
 import os
+import shutil
 
 from .scenes import SCENES
 
-CELL_W, CELL_H, COLS = 420, 330, 5
+CELL_W, CELL_H, COLS = 330, 260, 5
 
 
-def sheet(pictures, library, hits):
+def sheet(pictures, library, hits, out_dir):
     with open(library) as f:
         symbols = json.load(f)["symbols"]
     keys = list(SCENES)
@@ -26,9 +27,12 @@ def sheet(pictures, library, hits):
         s = min((CELL_W - 20) / w, (CELL_H - 50) / h)
         x0 = (i % COLS) * CELL_W + (CELL_W - w * s) / 2
         y0 = (i // COLS) * CELL_H + 10
-        href = os.path.abspath(os.path.join(pictures, key.lower() + ".png"))
+        # rsvg-convert only opens pictures beside the sheet, so they are copied there.
+        href = key.lower() + ".png"
+        if os.path.abspath(pictures) != os.path.abspath(out_dir):
+            shutil.copyfile(os.path.join(pictures, href), os.path.join(out_dir, href))
         out.append('<g transform="translate(%.1f %.1f) scale(%.4f)">' % (x0, y0, s))
-        out.append('<image width="%d" height="%d" xlink:href="file://%s"/>' % (w, h, href))
+        out.append('<image width="%d" height="%d" xlink:href="%s"/>' % (w, h, href))
         if hits:
             for child in symbols["Find_BugClick"]["children"]:
                 if child["frames"] == key:
@@ -53,7 +57,7 @@ def main():
     ap.add_argument("--library", default=os.path.join(root, "assets/library/find-scenes.json"))
     args = ap.parse_args()
     with open(args.out, "w") as f:
-        f.write(sheet(args.pictures, args.library, args.hits))
+        f.write(sheet(args.pictures, args.library, args.hits, os.path.dirname(os.path.abspath(args.out))))
 
 
 if __name__ == "__main__":
