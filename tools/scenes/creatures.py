@@ -209,14 +209,14 @@ def moth(svg, rng, look, span=120):
     W = span / 2
     s = []
     for sx in (-1, 1):
-        hw = "M0 -6C%s -4 %s 10 %s 22C%s 30 %s 28 0 16Z" % (f(sx * W * 0.4), f(sx * W * 0.85), f(sx * W * 0.7),
+        hw = "M0 -4C%s -2 %s 14 %s 28C%s 40 %s 42 0 26Z" % (f(sx * W * 0.4), f(sx * W * 0.8), f(sx * W * 0.72),
                                                             f(sx * W * 0.5), f(sx * W * 0.2))
         s.append('<path d="%s" fill="%s"/>' % (hw, mix(c, dk, 0.3)))
     wings = []
     for sx in (-1, 1):
-        fw = "M0 -14C%s -22 %s -14 %s 4C%s 20 %s 34 %s 38C%s 30 %s 14 0 8Z" % (
-            f(sx * W * 0.35), f(sx * W * 0.8), f(sx * W * 1.0), f(sx * W * 0.98), f(sx * W * 0.8),
-            f(sx * W * 0.62), f(sx * W * 0.4), f(sx * W * 0.12))
+        fw = "M0 -16C%s -18 %s -2 %s 16C%s 26 %s 38 %s 42C%s 34 %s 24 0 18Z" % (
+            f(sx * W * 0.4), f(sx * W * 0.85), f(sx * W * 1.0), f(sx * W * 0.9), f(sx * W * 0.6),
+            f(sx * W * 0.35), f(sx * W * 0.2), f(sx * W * 0.08))
         wings.append(fw)
         s.append('<path d="%s" fill="%s"/>' % (fw, svg.radial([(0, lt), (0.7, c), (1, mix(c, dk, 0.4))], 0.5 - sx * 0.3, 0.1, 0.9)))
     both = "".join(wings)
@@ -226,13 +226,14 @@ def moth(svg, rng, look, span=120):
     clip = svg.clip(both)
     g = ['<g %s>' % clip]
     if pattern == "pepper":
-        for _ in range(140):
-            x, y = rng.uniform(-W, W), rng.uniform(-18, 38)
+        for _ in range(300):
+            x, y = rng.uniform(-W, W), rng.uniform(-18, 44)
             g.append('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="%.2f"/>' % (
-                f(x), f(y), f(rng.uniform(0.5, 1.6)), dk, rng.uniform(0.5, 0.95)))
+                f(x), f(y), f(rng.uniform(0.3, 1.0)), dk, rng.uniform(0.5, 0.95)))
         for sx in (-1, 1):
-            g.append('<path d="M%s -6Q%s 2 %s 10M%s 10Q%s 18 %s 26" stroke="%s" stroke-width="1.4" fill="none" opacity="0.6"/>' % (
-                f(sx * 6), f(sx * W * 0.5), f(sx * W * 0.9), f(sx * 8), f(sx * W * 0.45), f(sx * W * 0.75), dk))
+            g.append('<path d="M%s -4Q%s 0 %s 6T%s 14M%s 14Q%s 22 %s 26T%s 34" stroke="%s" stroke-width="1" fill="none" opacity="0.45"/>' % (
+                f(sx * 6), f(sx * W * 0.3), f(sx * W * 0.5), f(sx * W * 0.92), f(sx * 8), f(sx * W * 0.3), f(sx * W * 0.45),
+                f(sx * W * 0.7), dk))
     elif pattern == "lichen":
         for _ in range(26):
             x, y = rng.uniform(-W, W), rng.uniform(-16, 36)
@@ -267,9 +268,8 @@ def moth(svg, rng, look, span=120):
                 y = -18 - t * 2.2
                 comb += "M%s %sl%s -3" % (f(x), f(y), f(sx * 1.5))
             s.append('<path d="%s" stroke="%s" stroke-width="0.9" opacity="0.8"/>' % (comb, feather))
-    out = [(0, -24), (W * 0.35, -24), (W * 0.85, -14), (W * 1.05, 4), (W * 1.0, 22), (W * 0.8, 38), (W * 0.6, 42),
-           (W * 0.2, 32), (0, 32), (-W * 0.2, 32), (-W * 0.6, 42), (-W * 0.8, 38), (-W * 1.0, 22), (-W * 1.05, 4),
-           (-W * 0.85, -14), (-W * 0.35, -24)]
+    out = [(0, -24), (W * 0.4, -22), (W * 0.86, -6), (W * 1.05, 16), (W * 0.92, 30), (W * 0.62, 42), (W * 0.34, 47),
+           (0, 34), (-W * 0.34, 47), (-W * 0.62, 42), (-W * 0.92, 30), (-W * 1.05, 16), (-W * 0.86, -6), (-W * 0.4, -22)]
     return "".join(s), out
 
 
@@ -319,14 +319,16 @@ def kallima(svg, rng, look):
     show along the front edge (head at +x, wings rising to -y)."""
     c, lt, dk = look["body"], look["light"], look["dark"]
     s = []
-    wing = "M60 -2C62 -30 46 -70 30 -86C20 -70 -10 -60 -36 -42C-48 -30 -58 -12 -72 8C-60 6 -48 4 -36 6C-10 8 30 4 60 -2Z"
+    wing = "M60 -2C64 -30 50 -66 32 -90C14 -80 -22 -66 -46 -44C-58 -30 -62 -12 -76 10C-62 8 -48 4 -36 6C-10 8 30 4 60 -2Z"
     s.append('<path d="%s" fill="%s"/>' % (wing, svg.linear([(0, lt), (0.55, c), (1, dk)], 0.8, 0, 0, 1)))
     s.append(_grain(svg, wing, dk, 61, 0.06, 0.1, 0.8))
-    s.append('<path d="M-72 8C-40 -10 0 -40 30 -86" stroke="%s" stroke-width="2.6" fill="none" stroke-linecap="round"/>' % mix(dk, INK, 0.3))
+    s.append('<path d="M-76 10C-36 -8 4 -36 32 -90" stroke="%s" stroke-width="2.6" fill="none" stroke-linecap="round"/>' % mix(dk, INK, 0.3))
     veins = ""
-    for t in (0.25, 0.42, 0.58, 0.74):
-        x, y = -72 + 102 * t, 8 - 94 * t
-        veins += "M%s %sQ%s %s %s %s" % (f(x), f(y), f(x + 14), f(y + 12), f(x + 30), f(y + 28 - t * 10))
+    for t in (0.22, 0.38, 0.54, 0.7):
+        x, y = -76 + 108 * t - 6 * math.sin(math.pi * t), 10 - 100 * t + 8 * math.sin(math.pi * t)
+        # side veins run from the 'midrib' towards the wing's tip on both sides, as on a real leaf
+        veins += "M%s %sQ%s %s %s %s" % (f(x), f(y), f(x + 12), f(y + 2), f(x + 26 - 10 * t), f(y + 12 - 6 * t))
+        veins += "M%s %sQ%s %s %s %s" % (f(x), f(y), f(x - 4), f(y - 10), f(x - 6 - 6 * (1 - t)), f(y - 24 + 10 * t))
     s.append('<path d="%s" stroke="%s" stroke-width="1.3" fill="none" opacity="0.6"/>' % (veins, dk))
     for _ in range(4):
         s.append('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.5"/>' % (
@@ -339,7 +341,7 @@ def kallima(svg, rng, look):
     s.append(_eye(66, -1, 2.4, mix(dk, "#8A5A3B", 0.3), INK, True))
     s.append('<path d="M66 -4Q80 -26 96 -36M65 -4Q74 -28 86 -42" stroke="%s" stroke-width="1.3" fill="none" stroke-linecap="round"/>' % mix(dk, INK, 0.3))
     s.append('<circle cx="96" cy="-36" r="1.8" fill="%s"/><circle cx="86" cy="-42" r="1.8" fill="%s"/>' % (mix(dk, INK, 0.3), mix(dk, INK, 0.3)))
-    out = [(-74, 10), (-50, -20), (-36, -44), (-10, -62), (30, -90), (50, -68), (64, -30), (72, -8), (72, 6),
+    out = [(-78, 12), (-58, -24), (-44, -48), (-10, -72), (32, -94), (54, -68), (66, -30), (72, -8), (72, 6),
            (48, 26), (10, 26), (-36, 10)]
     return "".join(s), out
 
@@ -357,13 +359,14 @@ def frog(svg, rng, look):
         s.append(_leg([(22, sy * 12), (34, sy * 26), (42, sy * 28)], 7, 4, mix(c, dk, 0.2)))
         for k in (-1, 0, 1):
             s.append('<circle cx="%s" cy="%s" r="2.8" fill="%s"/>' % (f(44 + k * 2), f(sy * (28 + k * 4)), mix(lt, c, 0.5)))
-    body = "M-40 0C-40 -26 -10 -30 20 -24C40 -20 54 -10 56 0C54 10 40 20 20 24C-10 30 -40 26 -40 0Z"
+    body = "M-40 0C-40 -28 -10 -30 16 -24C30 -22 38 -20 46 -14C54 -8 58 -4 58 0C58 4 54 8 46 14C38 20 30 22 16 24C-10 30 -40 28 -40 0Z"
     s.append('<path d="%s" fill="%s"/>' % (body, _shade(svg, lt, c, dk, 0.55, 0.35)))
     s.append(_grain(svg, body, dk, 71, 0.12, 0.12, 0.45))
     stripe = look.get("stripe", "#F3EBD3")
     for sy in (-1, 1):
-        s.append('<path d="M54 %sQ30 %s -30 %s" stroke="%s" stroke-width="2" fill="none" opacity="0.7"/>' % (
-            f(sy * 4), f(sy * 22), f(sy * 20), stripe))
+        s.append('<path d="M40 %sQ6 %s -34 %s" stroke="%s" stroke-width="1.6" fill="none" stroke-linecap="round" opacity="0.45"/>' % (
+            f(sy * 21), f(sy * 28), f(sy * 16), stripe))
+        s.append('<circle cx="52" cy="%s" r="1.2" fill="%s" opacity="0.8"/>' % (f(sy * 4), mix(dk, INK, 0.4)))
     for sy in (-1, 1):
         s.append('<circle cx="30" cy="%s" r="9" fill="%s"/>' % (f(sy * 14), _shade(svg, lt, c, dk)))
         s.append(_eye(32, sy * 14, 6, look.get("iris", "#C9A227"), INK, True, slit=True))

@@ -22,22 +22,33 @@ def bokeh(svg, rng, count, colours, rmin, rmax, y0=0, y1=None, sd=18, opacity=0.
 
 
 def bark(svg, rng, x, y, w, h, base, light, dark, seed, fissures=40, plates=True):
-    """Bark: a shaded trunk, noise stretched along the grain, plates and tapering fissures."""
+    """Bark: deep furrows between raised plates that run with the grain, each plate lit on its left and
+    shaded on its right, the whole grained by noise stretched along the trunk."""
     g = svg.linear([(0, mix(base, dark, 0.45)), (0.3, light), (0.6, base), (1, mix(base, dark, 0.6))], 0, 0, 1, 0)
     svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>' % (f(x), f(y), f(w), f(h), g))
-    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
-        f(x), f(y), f(w), f(h), svg.texture(dark, 0.09, 0.012, 4, seed, 1.0)))
-    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
-        f(x), f(y), f(w), f(h), svg.texture(light, 0.16, 0.03, 3, seed + 7, 0.8)))
     if plates:
-        for _ in range(fissures):
-            fx = x + rng.uniform(0, w)
-            fy = y + rng.uniform(-h * 0.1, h)
-            ln = rng.uniform(h * 0.08, h * 0.3)
-            pts_ = [(fx + rng.uniform(-3, 3) + math.sin(i * 1.3) * 3, fy + ln * i / 5) for i in range(6)]
-            svg.path(taper_path(pts_, rng.uniform(2, 6), 0.6), mix(dark, "#000000", 0.2), 'opacity="%.2f"' % rng.uniform(0.45, 0.8))
-            hl = [(p[0] + 3.5, p[1]) for p in pts_]
-            svg.path(taper_path(hl, 1.6, 0.4), light, 'opacity="0.35"')
+        svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="%s" opacity="0.75"/>' % (
+            f(x), f(y), f(w), f(h), mix(dark, "#000000", 0.25)))
+        ridge = [svg.linear([(0, mix(light, "#FFFFFF", 0.1)), (0.35, mix(base, light, 0.4)), (0.75, base),
+                             (1, mix(base, dark, 0.55))], 0, 0, 1, 0.15) for _ in range(1)]
+        ridge.append(svg.linear([(0, light), (0.4, base), (1, mix(base, dark, 0.65))], 0, 0, 1, 0.1))
+        col_w = max(20.0, w / max(1, fissures // 3))
+        cols = int(w / col_w) + 2
+        for c in range(cols):
+            cx = x + (c - 0.5) * col_w + rng.uniform(-4, 4)
+            yy = y - rng.uniform(0, 120)
+            while yy < y + h:
+                ph = rng.uniform(70, 190)
+                pw = col_w * rng.uniform(0.78, 0.96)
+                pts_ = [(cx + pw * 0.5 * math.sin(t * math.pi) ** 0.3 * (1 + rng.uniform(-0.12, 0.12)) * (1 if k == 0 else -1)
+                         + rng.uniform(-2, 2), yy + ph * t)
+                        for k in (0, 1) for t in ([i / 6 for i in range(7)] if k == 0 else [1 - i / 6 for i in range(7)])]
+                svg.path(smooth_closed(pts_), ridge[rng.randrange(len(ridge))])
+                yy += ph + rng.uniform(3, 12)
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
+        f(x), f(y), f(w), f(h), svg.texture(dark, 0.09, 0.012, 4, seed, 0.8)))
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
+        f(x), f(y), f(w), f(h), svg.texture(light, 0.16, 0.03, 3, seed + 7, 0.6)))
 
 
 def lichen(svg, rng, x0, y0, x1, y1, count, colours, rmin, rmax, skip=None):

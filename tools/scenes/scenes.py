@@ -62,9 +62,10 @@ def stems_scene(svg, rng, look, cx, cy, angle, scale, stem_colour, light_colour,
     a = math.radians(angle)
     sx, sy = cx - math.cos(a) * 400, cy - math.sin(a) * 400
     ex, ey = cx + math.cos(a) * 400, cy + math.sin(a) * 400
-    off = 26 * scale if kind == "mantis" else 0
+    # a mantis stands on the stem, its feet on the stem's top edge; a stick insect lies along it
+    off = 48 * scale if kind == "mantis" else 0
     nx, ny = -math.sin(a) * off, math.cos(a) * off
-    plants.stem(svg, rng, [(sx + nx, sy + ny), ((sx + ex) / 2 + nx, (sy + ey) / 2 + ny), (ex + nx, ey + ny)], 12, 8,
+    plants.stem(svg, rng, [(sx + nx, sy + ny), ((sx + ex) / 2 + nx, (sy + ey) / 2 + ny), (ex + nx, ey + ny)], 18, 12,
                 stem_colour, light_colour, 0)
     if kind == "mantis":
         out = place(svg, rng, "mantis", look, cx, cy, angle, scale)
@@ -187,15 +188,19 @@ def scene_c1(svg, rng):
 def bark_scene(svg, rng, base, light_c, dark, lichens, lichen_count, look, pattern, cx, cy, angle, scale, seed, ivy=0):
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#CFE6EC"), (1, "#8FB08A")], 0, 0, 1, 0)
-    ground.bark(svg, rng, -10, -10, W + 20, H + 20, base, light_c, dark, seed, fissures=90)
+    ground.bark(svg, rng, -10, -10, W + 20, H + 20, base, light_c, dark, seed, fissures=54)
     ground.lichen(svg, rng, 0, 0, W, H, lichen_count, lichens, 3, 16)
     look = dict(look, pattern=pattern, seed=seed)
     out = place(svg, rng, "moth", look, cx, cy, angle, scale, shadow=0.2)
     fg_open(svg)
     for i in range(ivy):
         x = rng.uniform(0, W)
-        plants.stem(svg, rng, [(x, H + 20), (x + rng.uniform(-80, 80), H * 0.5), (x + rng.uniform(-80, 80), -20)], 5, 3,
-                    "#5A4A2A", "#8A7A4A", 0)
+        plants.twig(svg, rng, [(x, H + 20), (x + rng.uniform(-60, 60), H * 0.6), (x + rng.uniform(-80, 80), H * 0.3),
+                               (x + rng.uniform(-80, 80), -20)], 6, 4, "#5A4A32", knots=False)
+        for k in range(8):
+            ly = rng.uniform(0, H)
+            plants.leaf(svg, rng, x + rng.uniform(-60, 60), ly, rng.uniform(40, 60), rng.uniform(16, 22), rng.uniform(0, 360),
+                        "#3E6A30", "#7AA858", "#2A4A22", 0, veins=3)
     ground.lichen(svg, rng, cx - 70, cy - 60, cx + 70, cy + 60, lichen_count // 60, lichens, 3, 7)
     fg_close(svg)
     return [out]
@@ -223,9 +228,9 @@ def scene_d2(svg, rng):
 
 
 def scene_d3(svg, rng):
-    lich = ["#A8AAA0", "#C4C6BC", "#8E9088"]
-    look = {"body": "#B8B4AA", "light": "#E0DCD2", "dark": "#2E2C28", "antenna": "#3E3C38", "feathered": False}
-    out = bark_scene(svg, rng, "#76746E", "#A8A69E", "#34322E", lich, 260, look, "underwing", 250, 300, 8, 1.3, 27, ivy=2)
+    lich = ["#9A9C92", "#B0B2A6", "#8E9088"]
+    look = {"body": "#9C988E", "light": "#C4C0B6", "dark": "#2E2C28", "antenna": "#3E3C38", "feathered": False}
+    out = bark_scene(svg, rng, "#76746E", "#A8A69E", "#34322E", lich, 140, look, "underwing", 250, 300, 8, 1.3, 27, ivy=2)
     decoy_ladybird(svg, 470, 700, 1.0, 200)
     ground.light(svg, (0.15, 0.0), strength=0.3, vignette=0.45)
     return out
@@ -405,7 +410,7 @@ J1_SURROUNDINGS = [
 
 
 # how far each creature of "J1" takes its surroundings' colours
-J1_SHARE = [0.35, 0.0, 0.35, 0.35, 0.45, 0.35, 0.35, 0.35, 0.0, 0.3]
+J1_SHARE = [0.35, 0.3, 0.35, 0.35, 0.45, 0.35, 0.35, 0.35, 0.0, 0.3]
 
 
 def scene_j1(svg, rng):
