@@ -20,21 +20,22 @@ using rt::Point;
 struct Creature {
   const char* level;
   const char* name;  // the hit area's instance name on the level's frame
-  Point centre;      // picture pixels: the middle of the drawn creature (its hook point on "J1")
+  Point centre;      // picture pixels: the middle of the drawn creature; on "J1" 40 px right of and below its
+                     // hook point, the middle of the found marker put there
   double minSide;    // the hit area's bounding box is at least this on its shorter side
 };
 
-// Middles of the drawn creatures, read off the pictures; on "J1" the level table's hook points.
+// Middles of the drawn creatures, read off the pictures; on "J1" from the level table's hook points.
 const Creature kCreatures[] = {
     {"A1", "bug", {543, 428}, 70}, {"B1", "bug", {635, 510}, 70}, {"C1", "bug", {631, 435}, 70},
     {"D1", "bug", {324, 445}, 70}, {"D2", "bug", {387, 552}, 70}, {"D3", "bug", {247, 315}, 70},
     {"E1", "bug", {384, 311}, 70}, {"E2", "bug", {275, 492}, 70}, {"F1", "bug", {682, 471}, 70},
     {"G1", "bug", {657, 456}, 70}, {"G2", "bug", {363, 476}, 70}, {"H1", "bug", {694, 375}, 70},
     {"I1", "bug", {473, 361}, 70}, {"I2", "bug", {862, 561}, 70},
-    {"J1", "b1", {240, 178}, 40},  {"J1", "b2", {386, 347}, 40},  {"J1", "b3", {535, 288}, 40},
-    {"J1", "b4", {235, 505}, 40},  {"J1", "b5", {353, 497}, 40},  {"J1", "b6", {415, 463}, 40},
-    {"J1", "b7", {362, 572}, 40},  {"J1", "b8", {483, 555}, 40},  {"J1", "b9", {300, 638}, 40},
-    {"J1", "b10", {360, 610}, 40},
+    {"J1", "b1", {280, 218}, 40},  {"J1", "b2", {426, 387}, 40},  {"J1", "b3", {575, 328}, 40},
+    {"J1", "b4", {275, 545}, 40},  {"J1", "b5", {393, 537}, 40},  {"J1", "b6", {455, 503}, 40},
+    {"J1", "b7", {402, 612}, 40},  {"J1", "b8", {523, 595}, 40},  {"J1", "b9", {340, 678}, 40},
+    {"J1", "b10", {400, 650}, 40},
 };
 
 const char* const kLevels[] = {"A1", "B1", "C1", "D1", "D2", "D3", "E1", "E2", "F1", "G1", "G2", "H1", "I1", "I2", "J1"};

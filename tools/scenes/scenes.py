@@ -380,91 +380,105 @@ def scene_i2(svg, rng):
     return out
 
 
+# The hook points of "J1" (the found marker's top-left corner) and the kinds there; each creature's middle
+# is 40 px right of and below its hook, where the 80 px marker ring is centred.
+J1_HOOKS = [(240, 178), (386, 347), (535, 288), (235, 505), (353, 497), (415, 463), (362, 572), (483, 555),
+            (300, 638), (360, 610)]
 J1_CREATURES = [
-    # (hook x, hook y, kind, angle, scale, look, extra)
-    (240, 178, "whiteeye", -5, 0.75, {"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#D8CC50", "belly": "#C8C8B0"}, {}),
-    (386, 347, "moth", 10, 0.62, {"body": "#C4C0B2", "light": "#EAE6DA", "dark": "#4A4438", "pattern": "pepper", "seed": 9}, {}),
-    (535, 288, "mantis", -58, 0.5, {"body": "#7DB84A", "light": "#B8E07E", "dark": "#3F7A2C"}, {}),
-    (235, 505, "caterpillar", -20, 0.85, {"body": "#6EAE46", "light": "#A8D878", "dark": "#3E7A2C", "band": "#D8DCB0", "spot": "#5E8EA8"}, {"segments": 9}),
-    (353, 497, "frog", 160, 0.6, {"body": "#5E9A3E", "light": "#96C868", "dark": "#2F5A22", "iris": "#B89A30", "stripe": "#C8D8A0"}, {}),
-    (415, 455, "kallima", 10, 0.5, {"body": "#9A7040", "light": "#C89860", "dark": "#5A3A1E"}, {}),
-    (362, 572, "stick", 2, 0.42, {"body": "#7A6040", "light": "#B89868", "dark": "#3E2A1C"}, {"length": 190, "dx": -34}),
-    (483, 555, "grasshopper", -10, 0.6, {"body": "#8AA04A", "light": "#C0D07A", "dark": "#4A5A28"}, {}),
-    (300, 638, "skink", 200, 0.62, {"body": "#6A4E36", "light": "#A08060", "dark": "#3A2414", "stripe": "#2A1A10"}, {}),
-    (360, 616, "moth", 4, 0.62, {"body": "#B89A78", "light": "#DCC4A0", "dark": "#5A4230", "pattern": "underwing", "feathered": False}, {}),
+    # (kind, angle, scale, look, extra); extra "dx", "dy" move the creature's own origin off its middle
+    ("whiteeye", -5, 0.72, {"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#D8CC50", "belly": "#C8C8B0"}, {}),
+    ("mantis", -62, 0.52, {"body": "#7DB84A", "light": "#B8E07E", "dark": "#3F7A2C"}, {}),
+    ("kallima", 8, 0.55, {"body": "#9A7040", "light": "#C89860", "dark": "#5A3A1E"}, {"dy": 18}),
+    ("skink", 190, 0.55, {"body": "#6A4E36", "light": "#A08060", "dark": "#3A2414", "stripe": "#2A1A10"}, {"dx": -14}),
+    ("frog", 200, 0.55, {"body": "#5E9A3E", "light": "#96C868", "dark": "#2F5A22", "iris": "#B89A30", "stripe": "#C8D8A0"}, {}),
+    ("grasshopper", -8, 0.55, {"body": "#9A9450", "light": "#D0CC88", "dark": "#5A5428"}, {"dx": 8}),
+    ("caterpillar", -34, 0.78, {"body": "#6EAE46", "light": "#A8D878", "dark": "#3E7A2C", "band": "#D8DCB0", "spot": "#5E8EA8"},
+     {"segments": 8, "dx": -26, "dy": 17}),
+    ("moth", 6, 0.62, {"body": "#C8C4B4", "light": "#EEEADE", "dark": "#3E3A32", "pattern": "pepper", "seed": 9}, {}),
+    ("stick", 180, 0.45, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, {"length": 160, "dx": 29}),
+    ("moth", -4, 0.62, {"body": "#8AA868", "light": "#C8DA9C", "dark": "#3E4A2A", "pattern": "lichen", "seed": 19,
+                         "blotches": ["#5E7A40", "#B8CC86", "#3E4A2A"], "antenna": "#4E5A3A"}, {}),
 ]
-
-
 LEAFY = {"body": "#4FA040", "light": "#96D46A", "dark": "#2F6B30"}
+LOG = {"body": "#8A8678", "light": "#B8B4A4", "dark": "#4A463C"}
 J1_SURROUNDINGS = [
     {"body": "#4E8A3A", "light": "#A8D878", "dark": "#2F5A22", "throat": "#8CB850", "belly": "#8CA878"},
-    {"body": "#8A8678", "light": "#B8B4A4", "dark": "#4A463C"},
     {"body": "#4E9A3A", "light": "#9BD56B", "dark": "#2F6B30"},
-    LEAFY, LEAFY,
     {"body": "#A8703A", "light": "#C08A48", "dark": "#5A3A1E"},
-    {"body": "#7A5A3A", "light": "#A88A60", "dark": "#3E2A1C"},
+    {"body": "#B88A64", "light": "#E8C79E", "dark": "#6B4329"},
+    LEAFY,
     {"body": "#8A7040", "light": "#D8C488", "dark": "#5A4A28"},
-    {"body": "#B88A64", "light": "#E8C79E", "dark": "#6B4329"},
-    {"body": "#B88A64", "light": "#E8C79E", "dark": "#6B4329"},
+    LEAFY, LOG, {"body": "#6B4A30", "light": "#A8845A", "dark": "#3E2A1C"},
+    {"body": "#9CB86A", "light": "#C8D8A0", "dark": "#5E7A40"},
 ]
-
-
 # how far each creature of "J1" takes its surroundings' colours
-J1_SHARE = [0.35, 0.3, 0.35, 0.35, 0.45, 0.35, 0.35, 0.35, 0.0, 0.3]
+J1_SHARE = [0.35, 0.35, 0.5, 0.2, 0.4, 0.35, 0.35, 0.4, 0.4, 0.3]
 
 
 def scene_j1(svg, rng):
+    """A garden corner: a hedge above, stems and a twig of dead leaves on the right, stones, leaves and dry
+    grass on the ground, and a lichen-covered log in front, with ten creatures."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#CFEAF0"), (0.3, "#9CC87A"), (0.5, "#7A8A4A"), (1, "#5A4A2E")])
     ground.bokeh(svg, rng, 24, [far("#5FAF4A", 0.5), far("#9BD56B", 0.4), "#FFF3C2"], 30, 80, 0, 420, sd=18)
     cols = ["#4E8A3A", "#3E7A30", "#5E9A42", "#6A9A3A"]
-    # far stems on the right, the trunk in the middle
-    for i in range(14):
-        x = rng.uniform(470, 680)
-        plants.stem(svg, rng, [(x, 560), (x + rng.uniform(-30, 30), 300), (x + rng.uniform(-40, 40), -20)], 8, 3,
-                    "#4E9A3A", "#9BD56B", rng.uniform(0.1, 0.5))
-    ground.bark(svg, rng, 330, -10, 116, 500, "#8A8678", "#B8B4A4", "#4A463C", 91, fissures=26)
-    svg.path("M322 430C330 470 300 500 280 520L470 520C450 500 440 470 450 430Z", svg.linear([(0, "#6E6A5E"), (1, "#4A463C")]))
-    ground.lichen(svg, rng, 334, 0, 442, 460, 70, ["#C8D0B0", "#E0E4D0", "#A8B090"], 2, 7,
-                  skip=lambda x, y: abs(x - 386) < 34 and abs(y - 347) < 26)
-    # the hedge above
-    plants.hedge(svg, rng, -20, -20, 360, 280, 2200, cols, "#A8D878", 0.4, 0.05, 17,
-                 skip=lambda x, y, t: (x - 240) ** 2 + (y - 178) ** 2 < 46 ** 2 and t > 0.3)
-    plants.hedge(svg, rng, 440, -20, W + 20, 150, 700, cols, "#A8D878", 0.4, 0.05, 16)
-    plants.branching_twigs(svg, rng, 120, 205, -5, 260, 6, "#6B5A3E", 0.05, max_level=1)
-    # the ground, its leaf litter, leaves and stones
-    svg.path("M-10 470C200 440 400 460 670 450L670 910L-10 910Z", svg.linear([(0, "#7A6A40"), (0.4, "#6A5232"), (1, "#4A3A24")]))
-    svg.path("M-10 470C200 440 400 460 670 450L670 910L-10 910Z", "#000", svg.texture("#3A2A18", 0.05, 0.08, 3, 95, 0.8))
+    for i in range(16):
+        x = rng.uniform(380, 680)
+        plants.stem(svg, rng, [(x, 520), (x + rng.uniform(-30, 30), 300), (x + rng.uniform(-40, 40), -20)], 8, 3,
+                    "#4E9A3A", "#9BD56B", rng.uniform(0.15, 0.5))
+    plants.hedge(svg, rng, -20, -20, 380, 300, 2400, cols, "#A8D878", 0.4, 0.05, 17,
+                 skip=lambda x, y, t: (x - 280) ** 2 + (y - 218) ** 2 < 44 ** 2 and t > 0.3)
+    plants.hedge(svg, rng, 380, -20, W + 20, 110, 500, cols, "#A8D878", 0.4, 0.05, 16)
+    plants.branching_twigs(svg, rng, 150, 246, -4, 240, 6, "#6B5A3E", 0.05, max_level=1)
+    # near stems: the one the mantis holds
+    for x0, x1, w in ((400, 470, 9), (446, 400, 8), (600, 640, 9)):
+        plants.stem(svg, rng, [(x0, 520), ((x0 + x1) / 2, 300), (x1, 60)], w, 4, "#4E9A3A", "#9BD56B", 0)
+    # a twig of dead leaves hanging on the right
+    plants.twig(svg, rng, [(680, 270), (620, 290), (560, 300), (520, 296)], 7, 4, "#6B4A30")
     litter = ["#A8703A", "#8A5A30", "#C08A48", "#6E4A2A", "#94683C"]
-    for i in range(150):
+    for i in range(12):
+        plants.dead_leaf(svg, rng, rng.uniform(520, 670), rng.uniform(285, 300), rng.uniform(50, 75), rng.uniform(60, 120), litter)
+    # the ground
+    ground_d = "M-10 470C200 448 400 462 670 452L670 910L-10 910Z"
+    svg.path(ground_d, svg.linear([(0, "#7A6A40"), (0.4, "#6A5232"), (1, "#4A3A24")]))
+    svg.path(ground_d, "#000", svg.texture("#3A2A18", 0.05, 0.08, 3, 95, 0.8))
+    for i in range(110):
         plants.dead_leaf(svg, rng, rng.uniform(-40, W), rng.uniform(480, H), rng.uniform(40, 70), rng.uniform(0, 360),
                          litter, depth=0.1)
-    for x, y, a, L in ((120, 520, -15, 190), (250, 545, -170, 150), (300, 505, -20, 140), (460, 520, -160, 130),
-                       (560, 470, -120, 140), (190, 470, -60, 120)):
-        plants.leaf(svg, rng, x, y, L, L * 0.24, a, "#4FA040", "#96D46A", "#2F6B30", 0.05, veins=5)
-    plants.leaf(svg, rng, 160, 520, 170, 40, -12, "#4FA040", "#96D46A", "#2F6B30", 0, veins=6)
-    plants.leaf(svg, rng, 300, 510, 130, 40, 5, "#4FA040", "#96D46A", "#2F6B30", 0, veins=5)
-    for i in range(14):
-        plants.dead_leaf(svg, rng, rng.uniform(380, 470), rng.uniform(430, 500), rng.uniform(45, 70), rng.uniform(0, 360), litter)
-    plants.grass(svg, rng, 430, W + 20, 520, 600, 260, "#8A7040", "#D8C488", 80, 5, depth0=0.2, depth1=0.05)
-    plants.twig(svg, rng, [(230, 576), (300, 570), (380, 566), (440, 568)], 7, 4, "#7A5A3A")
-    for i, (x, y, r) in enumerate(((170, 660, 60), (250, 690, 70), (440, 670, 66), (520, 700, 60), (330, 700, 64),
-                                   (300, 640, 58), (380, 626, 58))):
-        ground.stone(svg, rng, x, y, r, r * 0.62, "#B88A64", "#E8C79E", 0.02, 110 + i % 3)
+    for i, (x, y, r) in enumerate(((180, 560, 62), (270, 566, 58), (120, 600, 56), (230, 610, 50))):
+        ground.stone(svg, rng, x, y, r, r * 0.6, "#B88A64", "#E8C79E", 0.02, 110 + i % 3)
+    plants.leaf(svg, rng, 330, 548, 150, 42, -8, "#4FA040", "#96D46A", "#2F6B30", 0, veins=6)
+    plants.leaf(svg, rng, 350, 526, 110, 30, -40, "#4FA040", "#96D46A", "#2F6B30", 0.05, veins=4)
+    plants.grass(svg, rng, 420, 540, 500, 530, 90, "#8A7040", "#D8C488", 60, 5, depth0=0.15, depth1=0.05)
+    # the log, its bark grey with lichen
+    svg.add('<ellipse cx="470" cy="706" rx="230" ry="22" fill="#2A1C12" opacity="0.35" %s/>' % svg.blur(8))
+    svg.add('<g %s>' % svg.clip("M300 580C420 566 560 568 680 574L680 700C560 706 420 708 300 702Z"))
+    ground.bark(svg, rng, 290, 560, 400, 150, "#8A8678", "#B8B4A4", "#4A463C", 91, fissures=30)
+    svg.add("</g>")
+    svg.add('<rect x="290" y="560" width="400" height="150" fill="%s"/>' % svg.linear(
+        [(0, "#FFF8E7", 0.25), (0.3, "#FFF8E7", 0), (0.75, "#1A140C", 0), (1, "#1A140C", 0.45)]))
+    svg.add('<ellipse cx="300" cy="641" rx="22" ry="61" fill="%s"/>' % svg.radial(
+        [(0, "#C8A878"), (0.5, "#A88858"), (0.8, "#8A6A40"), (1, "#5A4226")]))
+    svg.add('<path d="M300 598a10 30 0 1 0 1 0M300 614a5 16 0 1 0 1 0" stroke="#6B4A2A" stroke-width="1.5" fill="none" opacity="0.6"/>')
+    ground.lichen(svg, rng, 320, 576, 670, 700, 50, ["#A8C48A", "#C8D4A8", "#8AA868", "#D8DCC8"], 3, 9,
+                  skip=lambda x, y: (x - 523) ** 2 + (y - 595) ** 2 < 40 ** 2 or (x - 400) ** 2 + (y - 650) ** 2 < 40 ** 2)
+    ground.lichen(svg, rng, 350, 610, 450, 690, 40, ["#9CB86A", "#B8CC86", "#7E9C58", "#C8D8A0"], 4, 10)
+    plants.leaf(svg, rng, 360, 640, 100, 30, -34, "#4FA040", "#96D46A", "#2F6B30", 0, veins=5)
+    plants.twig(svg, rng, [(250, 690), (330, 682), (420, 676)], 8, 5, "#6B4A30")
     outs = []
-    for i, (hx, hy, kind, a, s, look, extra) in enumerate(J1_CREATURES, start=1):
+    for i, ((hx, hy), (kind, a, sc, look, extra)) in enumerate(zip(J1_HOOKS, J1_CREATURES), start=1):
         look = camo(look, J1_SURROUNDINGS[i - 1], J1_SHARE[i - 1])
         extra = dict(extra)
         dx, dy = extra.pop("dx", 0), extra.pop("dy", 0)
-        outs.append(place(svg, rng, kind, look, hx + dx, hy + dy, a, s, cid="creature%d" % i, shadow=0.25, **extra))
+        outs.append(place(svg, rng, kind, look, hx + 40 + dx, hy + 40 + dy, a, sc, cid="creature%d" % i, shadow=0.25, **extra))
     fg_open(svg)
-    plants.grass(svg, rng, -20, W + 20, 770, H + 30, 1100, "#3F7A2C", "#9BD56B", 90, 9, depth0=0.1, depth1=0)
-    plants.grass(svg, rng, 430, 640, 590, 600, 30, "#8A7040", "#D8C488", 60, 5, depth0=0, depth1=0)
+    plants.grass(svg, rng, -20, W + 20, 780, H + 30, 1000, "#3F7A2C", "#9BD56B", 80, 9, depth0=0.1, depth1=0)
+    plants.hedge(svg, rng, -20, -20, 380, 90, 200, cols, "#B8E088", 0.1, 0, 18)
     fg_close(svg)
-    decoy_ladybird(svg, 560, 760, 0.9, 20)
-    decoy_snail(svg, 90, 430, 0.8)
-    plants.flower(svg, rng, 610, 520, 14, "#F49AC1")
-    plants.flower(svg, rng, 60, 600, 12, "#FFF8E7")
+    decoy_ladybird(svg, 560, 790, 0.9, 20)
+    decoy_snail(svg, 90, 470, 0.8)
+    plants.flower(svg, rng, 620, 500, 14, "#F49AC1")
+    plants.flower(svg, rng, 60, 660, 12, "#FFF8E7")
     ground.light(svg, (0.2, 0.0), strength=0.35)
     return outs
 
