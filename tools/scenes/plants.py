@@ -94,18 +94,31 @@ def leaf(svg, rng, x, y, length, width, angle, colour, light, vein, depth=0.0, v
     svg.add("".join(parts))
 
 
-def dead_leaf(svg, rng, x, y, length, angle, palette, depth=0.0):
-    """A fallen leaf, brown to tan, with a darker midrib, a curled edge and a few spots."""
+def dead_leaf(svg, rng, x, y, length, angle, palette, depth=0.0, shade=0.0):
+    """A fallen leaf, brown to tan, with a darker midrib, a soft shadow on what lies under it, sometimes a
+    curled, darker edge and a few spots. `shade` darkens leaves lying deep in the litter."""
     colour = palette[rng.randrange(len(palette))]
-    colour = jitter(rng, colour, 0.12)
+    colour = mix(jitter(rng, colour, 0.12), "#2A1A0C", shade)
     width = length * rng.uniform(0.22, 0.42)
-    light = mix(colour, "#F3D9A4", 0.35)
+    light = mix(colour, "#F3D9A4", 0.35 * (1 - shade))
+    svg.add('<path transform="translate(%s %s) rotate(%s)" d="%s" fill="#1A0E06" opacity="0.28"/>' % (
+        f(x + 3), f(y + 4), f(angle), leaf_d(length, width)))
     leaf(svg, rng, x, y, length, width, angle, colour, light, mix(colour, "#3B2A20", 0.45), depth,
          veins=rng.randint(4, 6), shade=0.45, shadow_colour="#2A1A0C")
-    if rng.random() < 0.5:
-        sx, sy = x + math.cos(math.radians(angle)) * length * 0.5, y + math.sin(math.radians(angle)) * length * 0.5
-        svg.add('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.55"/>' % (
-            f(sx + rng.uniform(-6, 6)), f(sy + rng.uniform(-6, 6)), f(length * 0.04 + 1), far(mix(colour, "#3B2A20", 0.5), depth)))
+    if rng.random() < 0.4:
+        # one edge curls up and shows the leaf's darker underside
+        side = rng.choice((-1, 1))
+        svg.add('<path transform="translate(%s %s) rotate(%s)" d="M%s 0C%s %s %s %s %s 0C%s %s %s %s %s 0Z" fill="%s" opacity="0.75"/>' % (
+            f(x), f(y), f(angle), f(length * 0.15), f(length * 0.35), f(side * width * 1.0), f(length * 0.7),
+            f(side * width * 0.85), f(length * 0.92), f(length * 0.65), f(side * width * 0.6), f(length * 0.35),
+            f(side * width * 0.7), f(length * 0.15), far(mix(colour, "#3B2A20", 0.35), depth)))
+    for _ in range(rng.choice((0, 0, 1, 2))):
+        t = rng.uniform(0.25, 0.75)
+        a = math.radians(angle)
+        px, py = x + math.cos(a) * length * t, y + math.sin(a) * length * t
+        svg.add('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.5"/>' % (
+            f(px + rng.uniform(-width * 0.4, width * 0.4)), f(py + rng.uniform(-width * 0.4, width * 0.4)),
+            f(length * rng.uniform(0.015, 0.04) + 0.5), far(mix(colour, "#3B2A20", 0.6), depth)))
 
 
 def twig(svg, rng, points, w0, w1, colour, depth=0.0, knots=True):

@@ -9,7 +9,7 @@ import random
 
 from . import ground, plants
 from .creatures import place
-from .svg import INK, Svg, far, mix
+from .svg import INK, Svg, f, far, mix
 
 WIDE = (1280, 874)
 TALL = (660, 900)
@@ -57,7 +57,9 @@ def stems_scene(svg, rng, look, cx, cy, angle, scale, stem_colour, light_colour,
             lx = x + lean * (H - ly)
             plants.leaf(svg, rng, lx, ly, rng.uniform(60, 110), rng.uniform(12, 18), rng.choice((-30, -150, -40, -140)),
                         stem_colour, light_colour, mix(stem_colour, "#1E3A1A", 0.4), d, veins=4)
-    plants.grass(svg, rng, -20, W + 20, H * 0.6, H * 0.95, int(W * 1.5), "#3F7A2C", "#9BD56B", H * 0.4, 9, depth0=0.4, depth1=0.1)
+    svg.add('<rect x="0" y="%s" width="%d" height="%s" fill="%s"/>' % (
+        f(H * 0.72), W, f(H * 0.28), svg.linear([(0, "#4E8A3A", 0), (0.4, "#3A6A2C"), (1, "#24401C")])))
+    plants.grass(svg, rng, -20, W + 20, H * 0.6, H + 20, int(W * 1.7), "#3F7A2C", "#9BD56B", H * 0.4, 9, depth0=0.4, depth1=0.1)
     # the stem the creature rests on
     a = math.radians(angle)
     sx, sy = cx - math.cos(a) * 400, cy - math.sin(a) * 400
@@ -70,7 +72,7 @@ def stems_scene(svg, rng, look, cx, cy, angle, scale, stem_colour, light_colour,
     if kind == "mantis":
         out = place(svg, rng, "mantis", look, cx, cy, angle, scale)
     else:
-        out = place(svg, rng, "stick", look, cx, cy, angle, scale, length=stick_len)
+        out = place(svg, rng, "stick", look, cx, cy, angle, scale, shadow=0.15, length=stick_len)
     fg_open(svg)
     plants.grass(svg, rng, -20, W + 20, H * 0.9, H + 30, fg_blades, "#2F6B30", "#7DBB4A", H * 0.5, 12, depth0=0, depth1=0)
     for _ in range(4):
@@ -250,7 +252,7 @@ def scene_e2(svg, rng):
                                "#7A5A3A", depth=0.05, max_level=3)
     look = camo({"body": "#8A6A48", "light": "#C8A878", "dark": "#4A3420"}, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, 0.8)
     plants.twig(svg, rng, [(150, 760), (250, 560), (330, 360), (400, 150)], 12, 6, "#7A5A3A")
-    out = place(svg, rng, "stick", look, 205, 650, -66, 1.25, length=300)
+    out = place(svg, rng, "stick", look, 205, 650, -66, 1.25, shadow=0.15, length=300)
     fg_open(svg)
     for i in range(3):
         x = rng.uniform(0, W)
@@ -313,8 +315,8 @@ def scene_g2(svg, rng):
         plants.reed(svg, rng, x, H * (0.75 + 0.25 * t), rng.uniform(500, 850), 10 + 16 * t, rng.uniform(-0.25, 0.25),
                     "#4E7A30", "#9BC060", 0.6 * (1 - t))
     plants.reed(svg, rng, 330, H + 20, 820, 40, 0.12, "#4E7A30", "#9BC060", 0)
-    look = camo({"body": "#6A9A3A", "light": "#A2C868", "dark": "#2F5A22", "iris": "#B89A30", "stripe": "#C8D8A0"},
-                {"body": "#5E8A38", "light": "#9BC060", "dark": "#2F5A22"}, 0.7)
+    look = camo({"body": "#8CB45A", "light": "#C4DE8C", "dark": "#4A7A30", "iris": "#B89A30", "stripe": "#D8E4B0"},
+                {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30"}, 0.3)
     out = place(svg, rng, "frog", look, 362, 480, -84, 1.25)
     fg_open(svg)
     for x in (250, 420, 600):
@@ -330,9 +332,9 @@ def scene_h1(svg, rng):
     ground.wash(svg, [(0, "#B8A070"), (1, "#6A4A2A")])
     svg.add('<rect width="%d" height="%d" fill="#000" %s/>' % (W, H, svg.texture("#3E2A1C", 0.03, 0.03, 4, 63, 1.0)))
     palette = ["#A8703A", "#8A5A30", "#C08A48", "#6E4A2A", "#B8864E", "#94683C"]
-    for i in range(260):
-        plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(-60, H + 20), rng.uniform(90, 170), rng.uniform(0, 360),
-                         palette, depth=0.05)
+    for i in range(400):
+        plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(-60, H + 20), rng.uniform(80, 170), rng.uniform(0, 360),
+                         palette, depth=0.05, shade=0.35 * (1 - i / 400))
     look = camo({"body": "#C08440", "light": "#F0C078", "dark": "#6A4220"}, {"body": "#A8703A", "light": "#C89058", "dark": "#5A3A1E"}, 0.0)
     out = place(svg, rng, "kallima", look, 700, 420, -15, 1.5, shadow=0.35)
     fg_open(svg)
