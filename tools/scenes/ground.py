@@ -35,16 +35,23 @@ def bark(svg, rng, x, y, w, h, base, light, dark, seed, fissures=40, plates=True
         col_w = max(20.0, w / max(1, fissures // 3))
         cols = int(w / col_w) + 2
         for c in range(cols):
-            cx = x + (c - 0.5) * col_w + rng.uniform(-4, 4)
+            cx = x + (c - 0.5) * col_w + rng.uniform(-6, 6)
             yy = y - rng.uniform(0, 120)
             while yy < y + h:
-                ph = rng.uniform(70, 190)
-                pw = col_w * rng.uniform(0.78, 0.96)
-                pts_ = [(cx + pw * 0.5 * math.sin(t * math.pi) ** 0.3 * (1 + rng.uniform(-0.12, 0.12)) * (1 if k == 0 else -1)
+                ph = rng.uniform(60, 260)
+                pw = col_w * rng.uniform(0.6, 1.05)
+                px = cx + rng.uniform(-5, 5)
+                pts_ = [(px + pw * 0.5 * (0.4 + 0.6 * math.sin(t * math.pi) ** 0.3) * (1 + rng.uniform(-0.12, 0.12)) * (1 if k == 0 else -1)
                          + rng.uniform(-2, 2), yy + ph * t)
                         for k in (0, 1) for t in ([i / 6 for i in range(7)] if k == 0 else [1 - i / 6 for i in range(7)])]
                 svg.path(smooth_closed(pts_), ridge[rng.randrange(len(ridge))])
-                yy += ph + rng.uniform(3, 12)
+                if rng.random() < 0.5:
+                    # a crack across the plate
+                    cy_ = yy + ph * rng.uniform(0.3, 0.7)
+                    svg.add('<path d="M%s %sl%s %s" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.55"/>' % (
+                        f(px - pw * 0.4), f(cy_), f(pw * 0.8), f(rng.uniform(-4, 4)), mix(dark, "#000000", 0.3),
+                        f(rng.uniform(1.5, 3))))
+                yy += ph + rng.uniform(3, 14)
     svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
         f(x), f(y), f(w), f(h), svg.texture(dark, 0.09, 0.012, 4, seed, 0.8)))
     svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
@@ -77,11 +84,11 @@ def stone(svg, rng, cx, cy, rx, ry, colour, light, depth, seed, shadow=True):
     if shadow:
         svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#2A1C12" opacity="0.35" %s/>' % (
             f(cx + rx * 0.12), f(cy + ry * 0.55), f(rx * 1.05), f(ry * 0.65), svg.blur(6)))
-    g = svg.radial([(0, far(light, depth)), (0.55, far(colour, depth)), (1, far(mix(colour, "#2A1C12", 0.45), depth))],
-                   0.35, 0.3, 0.75)
+    g = svg.radial([(0, far(mix(light, "#FFF8E7", 0.25), depth)), (0.35, far(light, depth)), (0.7, far(colour, depth)),
+                    (1, far(mix(colour, "#2A1C12", 0.55), depth))], 0.32, 0.26, 0.8)
     svg.path(d, g)
-    svg.path(d, "#000", svg.texture(far(mix(colour, "#2A1C12", 0.5), depth), 0.05, 0.06, 3, seed, 0.9))
-    svg.path(d, "#000", svg.texture(far(mix(light, "#FFF8E7", 0.4), depth), 0.12, 0.12, 2, seed + 3, 0.55))
+    svg.path(d, "#000", svg.texture(far(mix(colour, "#2A1C12", 0.5), depth), 0.022, 0.03, 3, seed, 0.55))
+    svg.path(d, "#000", svg.texture(far(mix(light, "#FFF8E7", 0.4), depth), 0.09, 0.09, 2, seed + 3, 0.35))
     return pts_
 
 

@@ -159,20 +159,23 @@ def scene_c1(svg, rng):
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#D8C9A8"), (1, "#8A6A48")])
     ground.bokeh(svg, rng, 20, ["#E9C98E", "#B89A70", far("#7A9A3A", 0.3)], 40, 120, 0, H * 0.4, sd=20)
+    svg.add('<rect width="%d" height="%d" fill="#000" %s/>' % (W, H, svg.texture("#6B4A2A", 0.25, 0.25, 2, 99, 0.6)))
     stones = []
-    for row in range(7):
-        y = -40 + row * 150
-        for k in range(9):
+    for row in range(6):
+        y = -40 + row * 175
+        for k in range(7):
             stones.append((y + rng.uniform(-30, 30), rng.uniform(-60, W + 60)))
     stones.sort()
+    for _ in range(70):
+        x, y = rng.uniform(0, W), rng.uniform(0, H)
+        plants.grass(svg, rng, x - 20, x + 20, y, y + 8, 16, "#6A8A30", "#B8C86A", 70, 4, depth0=0.1, depth1=0)
     palette = [("#C79E72", "#F1D6AE"), ("#B88A64", "#E8C79E"), ("#A89080", "#D8C8B8"), ("#CDAA7E", "#F5DDB8")]
     for i, (y, x) in enumerate(stones):
         c, lt = palette[rng.randrange(len(palette))]
-        r = rng.uniform(80, 140)
+        r = rng.uniform(95, 160)
         ground.stone(svg, rng, x, y, r, r * rng.uniform(0.55, 0.75), c, lt, max(0, 0.3 - y / H * 0.4), 100 + i % 5)
-    for _ in range(40):
-        x, y = rng.uniform(0, W), rng.uniform(0, H)
-        plants.grass(svg, rng, x - 20, x + 20, y, y + 8, 12, "#6A8A30", "#B8C86A", 40, 4, depth0=0.1, depth1=0)
+        if rng.random() < 0.5:
+            ground.lichen(svg, rng, x - r * 0.5, y - r * 0.4, x + r * 0.4, y + r * 0.1, 6, ["#C8C49A", "#B8B890", "#D8D4B0"], 3, 8)
     ground.stone(svg, rng, 650, 470, 300, 150, "#C49870", "#F3D8B0", 0, 105)
     look = {"body": "#7A5434", "light": "#C09060", "dark": "#3A2414", "stripe": "#2A1A10"}
     out = place(svg, rng, "skink", look, 660, 440, 12, 1.9)
