@@ -77,8 +77,10 @@ def lichen(svg, rng, x0, y0, x1, y1, count, colours, rmin, rmax, skip=None):
                     f(cx + math.cos(a) * r * 0.9), f(cy + math.sin(a) * r * 0.9), f(r * 0.18), mix(c, INK, 0.35)))
 
 
-def stone(svg, rng, cx, cy, rx, ry, colour, light, depth, seed, shadow=True):
-    """A rounded stone lit from the top left, grained by noise, with a soft shadow under it."""
+def stone(svg, rng, cx, cy, rx, ry, colour, light, depth, seed, shadow=True, grain=None):
+    """A rounded stone lit from the top left, grained by noise, with a soft shadow under it. With a list as
+    `grain` the stone's outline is added to it and the grain is left to stone_grain, which lays it over many
+    stones at once (one noise for the whole heap is much faster to rasterise)."""
     pts_ = blob(rng, cx, cy, rx, ry, 11, 0.1, rng.uniform(-0.3, 0.3))
     d = smooth_closed(pts_)
     if shadow:
@@ -87,9 +89,22 @@ def stone(svg, rng, cx, cy, rx, ry, colour, light, depth, seed, shadow=True):
     g = svg.radial([(0, far(mix(light, "#FFF8E7", 0.25), depth)), (0.35, far(light, depth)), (0.7, far(colour, depth)),
                     (1, far(mix(colour, "#2A1C12", 0.55), depth))], 0.32, 0.26, 0.8)
     svg.path(d, g)
-    svg.path(d, "#000", svg.texture(far(mix(colour, "#2A1C12", 0.5), depth), 0.022, 0.03, 3, seed, 0.55))
-    svg.path(d, "#000", svg.texture(far(mix(light, "#FFF8E7", 0.4), depth), 0.09, 0.09, 2, seed + 3, 0.35))
+    if grain is not None:
+        grain.append(d)
+    else:
+        svg.path(d, "#000", svg.texture(far(mix(colour, "#2A1C12", 0.5), depth), 0.022, 0.03, 3, seed, 0.55))
+        svg.path(d, "#000", svg.texture(far(mix(light, "#FFF8E7", 0.4), depth), 0.09, 0.09, 2, seed + 3, 0.35))
     return pts_
+
+
+def stone_grain(svg, outlines, dark, light, seed):
+    """The grain of a heap of stones drawn with `grain`: one dark and one light noise over all of them."""
+    if not outlines:
+        return
+    clip = svg.clip("".join(outlines))
+    svg.add('<g %s><rect width="%d" height="%d" fill="#000" %s/><rect width="%d" height="%d" fill="#000" %s/></g>' % (
+        clip, svg.width, svg.height, svg.texture(dark, 0.022, 0.03, 3, seed, 0.55), svg.width, svg.height,
+        svg.texture(light, 0.09, 0.09, 2, seed + 3, 0.35)))
 
 
 def water(svg, rng, x, y, w, h, deep, shallow, sky, seed, ripples=60):

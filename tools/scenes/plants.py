@@ -222,6 +222,26 @@ def flower(svg, rng, x, y, r, petal, centre="#F5C400", depth=0.0, petals=5):
     svg.add("".join(parts))
 
 
+def seed_heads(svg, rng, x0, x1, y0, y1, count, colour, light, depth0=0.4, depth1=0.0):
+    """Dry grass in seed: a thin stalk ending in a drooping head of grains, far (pale) to near."""
+    heads = sorted((rng.uniform(y0, y1), rng.uniform(x0, x1)) for _ in range(count))
+    for y, x in heads:
+        t = (y - y0) / max(1, y1 - y0)
+        d = depth0 + (depth1 - depth0) * t
+        h = rng.uniform(120, 260) * (0.5 + 0.5 * t)
+        lean = rng.uniform(-0.25, 0.25)
+        tx, ty = x + lean * h, y - h
+        parts = ['<path d="M%s %sQ%s %s %s %s" stroke="%s" stroke-width="%s" fill="none" stroke-linecap="round"/>' % (
+            f(x), f(y), f(x + lean * h * 0.3), f(y - h * 0.6), f(tx), f(ty), far(mix(colour, "#3B2A20", 0.2), d),
+            f(1.6 + 1.4 * t))]
+        g = far(mix(light, colour, 0.45), d)
+        for k in range(5):
+            gx, gy = tx + (4 + 3 * k) * (1 if lean >= 0 else -1) * 0.6, ty + 5 * k
+            parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" transform="rotate(%s %s %s)"/>' % (
+                f(gx), f(gy), f(2 + 1.5 * t), f(5 + 3 * t), g, f(25 if lean >= 0 else -25), f(gx), f(gy)))
+        svg.add("".join(parts))
+
+
 def reed(svg, rng, x, y, height, width, lean, colour, light, depth=0.0):
     """A reed or iris leaf: a long strap that tapers to a point, bending with its lean."""
     tip = (x + lean * height, y - height)

@@ -170,13 +170,16 @@ def scene_c1(svg, rng):
         x, y = rng.uniform(0, W), rng.uniform(0, H)
         plants.grass(svg, rng, x - 20, x + 20, y, y + 8, 16, "#6A8A30", "#B8C86A", 70, 4, depth0=0.1, depth1=0)
     palette = [("#C79E72", "#F1D6AE"), ("#B88A64", "#E8C79E"), ("#A89080", "#D8C8B8"), ("#CDAA7E", "#F5DDB8")]
+    grain = []
     for i, (y, x) in enumerate(stones):
         c, lt = palette[rng.randrange(len(palette))]
         r = rng.uniform(95, 160)
-        ground.stone(svg, rng, x, y, r, r * rng.uniform(0.55, 0.75), c, lt, max(0, 0.3 - y / H * 0.4), 100 + i % 5)
+        ground.stone(svg, rng, x, y, r, r * rng.uniform(0.55, 0.75), c, lt, max(0, 0.3 - y / H * 0.4), 100 + i % 5,
+                     grain=grain)
         if rng.random() < 0.5:
             ground.lichen(svg, rng, x - r * 0.5, y - r * 0.4, x + r * 0.4, y + r * 0.1, 6, ["#C8C49A", "#B8B890", "#D8D4B0"], 3, 8)
-    ground.stone(svg, rng, 650, 470, 300, 150, "#C49870", "#F3D8B0", 0, 105)
+    ground.stone(svg, rng, 650, 470, 300, 150, "#C49870", "#F3D8B0", 0, 105, grain=grain)
+    ground.stone_grain(svg, grain, "#5A3E28", "#FFF3D6", 100)
     look = {"body": "#7A5434", "light": "#C09060", "dark": "#3A2414", "stripe": "#2A1A10"}
     out = place(svg, rng, "skink", look, 660, 440, 12, 1.9)
     fg_open(svg)
@@ -272,6 +275,7 @@ def scene_f1(svg, rng):
     ground.bokeh(svg, rng, 26, ["#E9C98E", "#D8C080", "#B8A060"], 40, 110, sd=22)
     plants.grass(svg, rng, -20, W + 20, H * 0.25, H * 0.55, 1400, "#A08850", "#E8D8A0", H * 0.3, 6, depth0=0.6, depth1=0.35)
     plants.grass(svg, rng, -20, W + 20, H * 0.5, H * 0.85, 1700, "#8A7040", "#E0CC8A", H * 0.45, 8, lean=0.05, depth0=0.3, depth1=0.1)
+    plants.seed_heads(svg, rng, -20, W + 20, H * 0.45, H * 0.8, 70, "#A08850", "#E8D8A0", 0.45, 0.1)
     plants.stem(svg, rng, [(300, H + 10), (560, 560), (980, 380)], 9, 5, "#B09A5A", "#E8D8A0")
     look = {"body": "#8E9448", "light": "#C8CC80", "dark": "#4E5224"}
     out = place(svg, rng, "grasshopper", look, 690, 470, -24, 1.7)
