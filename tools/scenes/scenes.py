@@ -463,9 +463,10 @@ def scene_j1(svg, rng):
     svg.add('<ellipse cx="470" cy="706" rx="230" ry="22" fill="#2A1C12" opacity="0.35" %s/>' % svg.blur(8))
     svg.add('<g %s>' % svg.clip("M300 580C420 566 560 568 680 574L680 700C560 706 420 708 300 702Z"))
     ground.bark(svg, rng, 290, 560, 400, 150, "#8A8678", "#B8B4A4", "#4A463C", 91, fissures=30)
-    svg.add("</g>")
-    svg.add('<rect x="290" y="560" width="400" height="150" fill="%s"/>' % svg.linear(
+    # round: lit along the top, in shade underneath
+    svg.add('<rect x="290" y="566" width="400" height="142" fill="%s"/>' % svg.linear(
         [(0, "#FFF8E7", 0.25), (0.3, "#FFF8E7", 0), (0.75, "#1A140C", 0), (1, "#1A140C", 0.45)]))
+    svg.add("</g>")
     svg.add('<ellipse cx="300" cy="641" rx="22" ry="61" fill="%s"/>' % svg.radial(
         [(0, "#C8A878"), (0.5, "#A88858"), (0.8, "#8A6A40"), (1, "#5A4226")]))
     svg.add('<path d="M300 598a10 30 0 1 0 1 0M300 614a5 16 0 1 0 1 0" stroke="#6B4A2A" stroke-width="1.5" fill="none" opacity="0.6"/>')
