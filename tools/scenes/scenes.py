@@ -246,9 +246,9 @@ def scene_d3(svg, rng):
 
 def scene_e2(svg, rng):
     W, H = svg.width, svg.height
-    ground.wash(svg, [(0, "#D6E8E4"), (0.6, "#B8B090"), (1, "#7A6A48")])
-    ground.bokeh(svg, rng, 30, ["#C8B890", "#A89870", far("#7A9A3A", 0.4)], 30, 90, sd=20)
-    for i in range(22):
+    ground.wash(svg, [(0, "#C8D8CC"), (0.4, "#A89C78"), (1, "#5E4E34")])
+    ground.bokeh(svg, rng, 30, ["#B8A880", "#8A7A58", far("#7A9A3A", 0.4)], 30, 90, sd=20)
+    for i in range(40):
         x, y = rng.uniform(-50, W + 50), rng.uniform(H * 0.2, H + 40)
         plants.branching_twigs(svg, rng, x, y, rng.uniform(-120, -60), rng.uniform(200, 420), rng.uniform(5, 9),
                                "#8A6A48", depth=rng.uniform(0.2, 0.6), max_level=2)
@@ -257,6 +257,11 @@ def scene_e2(svg, rng):
         plants.branching_twigs(svg, rng, x, y, rng.uniform(-120, -60), rng.uniform(250, 500), rng.uniform(7, 11),
                                "#7A5A3A", depth=0.05, max_level=3)
     look = camo({"body": "#8A6A48", "light": "#C8A878", "dark": "#4A3420"}, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, 0.8)
+    # a tangle round the twig the stick insect holds
+    for i in range(9):
+        x, y = rng.uniform(120, 420), rng.uniform(380, 820)
+        plants.branching_twigs(svg, rng, x, y, rng.uniform(-140, -40), rng.uniform(160, 300), rng.uniform(5, 8),
+                               "#7A5A3A", depth=0.0, max_level=1)
     plants.twig(svg, rng, [(150, 760), (250, 560), (330, 360), (400, 150)], 12, 6, "#7A5A3A")
     out = place(svg, rng, "stick", look, 205, 650, -66, 1.25, shadow=0.15, length=300)
     fg_open(svg)
