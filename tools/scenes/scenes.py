@@ -84,7 +84,7 @@ def stems_scene(svg, rng, look, cx, cy, angle, scale, stem_colour, light_colour,
 
 
 def scene_a1(svg, rng):
-    look = {"body": "#A8D858", "light": "#E4F6A4", "dark": "#5E9A34"}
+    look = {"body": "#B8E25E", "light": "#EEF9B4", "dark": "#6A9E36"}
     out = stems_scene(svg, rng, look, 560, 430, -12, 1.55, "#4E9A3A", "#9BD56B", 26, 180)
     plants.flower(svg, rng, 180, 760, 22, "#F49AC1")
     plants.flower(svg, rng, 1080, 700, 18, "#FFF8E7")
