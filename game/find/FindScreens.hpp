@@ -2,7 +2,7 @@
 
 namespace durar {
 
-/// Registers the makers of the hidden-object game's screens (the unit map "SceneUnit") with the switcher.
+/// Registers the makers of the hidden-object game's screens (the unit map "SceneUnit", the levels "Find").
 void registerFindScreens();
 
 }  // namespace durar

@@ -56,12 +56,13 @@ ZOVa_SceneUnit::PassAry ZOVa_SceneUnit::loadPassAry() {
 }
 
 std::string ZOVa_SceneUnit::passLabel(int unit, const PassAry& passed) {
-  if (unit < 1 || unit > 10) return "";
+  const int levels = FindLevelTable::levelsOf(unit);
+  if (levels == 0) return "";
   int count = 0;
-  for (int slot = 1; slot <= 15; ++slot)
-    if (passed[slot] && SLOT_UNIT[slot] == unit) ++count;
+  for (const FindLevel& level : FindLevelTable::LEVELS)
+    if (level.unit == unit && passed[level.soNum]) ++count;
   // Whole percent, rounded down: a third is 33, two thirds 66.
-  return "f" + std::to_string(100 * count / UNIT_LEVELS[unit]);
+  return "f" + std::to_string(100 * count / levels);
 }
 
 const std::string& ZOVa_SceneUnit::unitName(int unit, const std::string& language) {

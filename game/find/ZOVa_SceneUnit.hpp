@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/FindLevelTable.hpp"
 #include "game/shell/StageListener.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/anim/Tween.hpp"
@@ -23,12 +24,8 @@ class ZOVa_SceneUnit : public StageListenerMC {
  public:
   static constexpr int packProjectNum = 11;
   /// Slots of the stored pass array: 0 to 16, of which 1 to 15 belong to the levels.
-  static constexpr int PASS_SLOTS = 17;
+  static constexpr int PASS_SLOTS = FindLevelTable::PASS_SLOTS;
   using PassAry = std::array<bool, PASS_SLOTS>;
-  /// The unit of each pass slot 1 to 15 (slot 0 unused).
-  static constexpr int SLOT_UNIT[16] = {0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 7, 8, 9, 9, 10};
-  /// The number of levels of each unit 1 to 10 (slot 0 unused).
-  static constexpr int UNIT_LEVELS[11] = {0, 1, 1, 1, 3, 2, 1, 2, 1, 2, 1};
   /// Where a unit is centred: unit k stands at this x inside the strip plus `vecPackXp[k]`.
   static constexpr double UNIT_CENTRE_X = 386;
   static constexpr double UNIT_Y = 371;
@@ -43,7 +40,7 @@ class ZOVa_SceneUnit : public StageListenerMC {
   /// Seconds the strip takes to catch up with the finger, and to snap onto a unit.
   static constexpr double FOLLOW_SECONDS = 0.5, SNAP_SECONDS = 0.5;
   static inline const std::string MUSIC = "sound/common/Music_BGM_TaloBugMix.mp3";
-  static inline const std::string STORE_KEY = "LevelPassAry";
+  static inline const std::string STORE_KEY = FindLevelTable::STORE_KEY;
 
   /// The stored pass array, read now: only a stored `true` counts; a value of the wrong shape (nothing
   /// stored, not an array, too short or too long, entries that are not Booleans) reads as all false,

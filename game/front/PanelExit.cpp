@@ -1,6 +1,6 @@
 #include "game/front/PanelExit.hpp"
 
-#include "game/front/ArtChild.hpp"
+#include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
 #include "game/front/PanelCloser.hpp"
 #include "game/shell/AppData.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/front/ArtChild.hpp"
+#include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
 #include "game/lib/display/ParentGate.hpp"
 #include "game/front/PanelCloser.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/front/ArtChild.hpp"
+#include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/PressFeedback.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AppData.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "game/front/ArtChild.hpp"
+#include "game/lib/display/ArtChild.hpp"
 #include "game/front/PanelExit.hpp"
 #include "game/front/ProductInfo.hpp"
 #include "game/lib/display/PressFeedback.hpp"
@@ -67,12 +67,7 @@ std::vector<bool> ZOVa_TitlePage::readPassArray(const std::optional<nlohmann::js
   return passed;
 }
 
-int ZOVa_TitlePage::starsOf(const std::vector<bool>& passed) {
-  int stars = 0;
-  for (int k = 1; k <= 15; ++k)
-    if (k < static_cast<int>(passed.size()) && passed[k]) stars += STAR_TABLE[k];
-  return stars;
-}
+int ZOVa_TitlePage::starsOf(const std::vector<bool>& passed) { return FindLevelTable::starsOf(passed); }
 
 int ZOVa_TitlePage::rankFrame(int stars) {
   if (stars < titleNameLevel1) return 1;
@@ -91,8 +86,9 @@ int ZOVa_TitlePage::pickOneTo(int n, double fraction) {
 void ZOVa_TitlePage::initial() {
   SoundControl::playMusic(MUSIC);
 
-  const std::vector<bool> passed = readPassArray(TaloSharedObject::localLoad(AppData::AppName, "LevelPassAry"));
-  for (int k = 1; k <= 15; ++k) starTotal += STAR_TABLE[k];
+  const std::vector<bool> passed =
+      readPassArray(TaloSharedObject::localLoad(AppData::AppName, FindLevelTable::STORE_KEY));
+  starTotal = FindLevelTable::totalStars();
   starGet = starsOf(passed);
 
   findTitlePage = rt::App::current().service<rt::Library>().createClip("Find_TitlePage");

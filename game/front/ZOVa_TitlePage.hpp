@@ -8,6 +8,7 @@
 
 #include "game/front/Tools.hpp"
 #include "game/lib/utils/TaloTimer.hpp"
+#include "game/shell/FindLevelTable.hpp"
 #include "game/shell/StageListener.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/TextField.hpp"
@@ -20,10 +21,8 @@ namespace durar {
 /// Everything is built when it is first added to the stage.
 class ZOVa_TitlePage : public StageListenerMC {
  public:
-  /// Stars of each find level by its store number (1 "A1" ... 15 "J1"); index 0 is unused. They add up to 30.
-  static constexpr int STAR_TABLE[16] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 2, 2, 3, 3};
   /// Length of the stored "LevelPassAry": indices 0 and 16 are never levels.
-  static constexpr int PASS_ARRAY_SIZE = 17;
+  static constexpr int PASS_ARRAY_SIZE = FindLevelTable::PASS_SLOTS;
   /// Stars that earn the second and the third rank title.
   static constexpr int titleNameLevel1 = 10;
   static constexpr int titleNameLevel2 = 26;

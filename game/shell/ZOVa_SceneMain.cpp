@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/shell/AnalyticsEventType.hpp"
+#include "game/shell/FindLevelTable.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/app/App.hpp"
@@ -16,14 +17,6 @@ namespace {
 std::map<std::string, ScreenFactory>& registry() {
   static std::map<std::string, ScreenFactory> screens;
   return screens;
-}
-
-bool isLevelKey(const std::string& key) {
-  static const char* levels[] = {"A1", "B1", "C1", "D1", "D2", "D3", "E1", "E2",
-                                 "F1", "G1", "G2", "H1", "I1", "I2", "J1"};
-  for (const char* level : levels)
-    if (key == level) return true;
-  return false;
 }
 
 /// A whole non-negative number written in decimal digits only, or nothing.
@@ -55,8 +48,7 @@ void ZOVa_SceneMain::initial() {
   secondLayerContainer = std::make_shared<rt::Container>();
   secondLayerContainer->name = "content";
   addChild(secondLayerContainer);
-  aryFindPage = {"",   "A1", "B1", "C1", "D1", "D2", "D3", "E1", "E2",
-                 "F1", "G1", "G2", "H1", "I1", "I2", "J1", "ComingSoon"};
+  aryFindPage = FindLevelTable::findPages();
   // Listening first: even an opening clip that cannot be built leaves the Back key and the keys working.
   auto& shared = ZOVEvent::dispatcher();
   changePackListener_ = shared.addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) { changePack(e); });
@@ -81,7 +73,7 @@ std::optional<std::pair<std::string, ScreenArgs>> ZOVa_SceneMain::plan(const std
   if (key == "Edu") return std::pair{"Education", args};
   if (key == "More") return std::pair{"MoreApps", args};
   if (key == "ComingSoon") return std::pair{"ComingSoon", args};
-  if (isLevelKey(key)) {
+  if (FindLevelTable::find(key)) {
     args.levelKey = key;
     return std::pair{"Find", args};
   }
@@ -195,17 +187,9 @@ void ZOVa_SceneMain::removeCurrent() {
   if (rt::App::exists()) rt::App::current().keepUntilNextFrame(std::move(leaving));
 }
 
-int ZOVa_SceneMain::unitOfPage(const std::string& entry) {
-  static const std::map<std::string, int> units = {
-      {"A1", 1}, {"B1", 2}, {"C1", 3}, {"D1", 4}, {"D2", 4},  {"D3", 4},  {"E1", 5},         {"E2", 5},
-      {"F1", 6}, {"G1", 7}, {"G2", 7}, {"H1", 8}, {"I1", 9}, {"I2", 9}, {"J1", 10}, {"ComingSoon", 11}};
-  auto it = units.find(entry);
-  return it == units.end() ? 0 : it->second;
-}
-
 void ZOVa_SceneMain::changeUnitNum() {
   if (unitPage < 0 || unitPage >= static_cast<int>(aryFindPage.size())) return;
-  if (int unit = unitOfPage(aryFindPage[unitPage])) unitNum = unit;
+  if (int unit = FindLevelTable::unitOf(aryFindPage[unitPage])) unitNum = unit;
 }
 
 void ZOVa_SceneMain::removeQuiz(rt::Event&) {
@@ -241,8 +225,8 @@ std::optional<ZOVa_SceneMain::Route> ZOVa_SceneMain::route(const std::string& da
     r.next = r.prevAfter = target;
     r.backKey = true;
   } else if (auto n = data.size() > 1 ? parseNumber(std::string_view(data).substr(1)) : std::nullopt) {
-    if (*n >= 1 && *n <= 10) {
-      r.page = UNIT_FIRST_PAGE[*n];
+    if (*n >= 1 && *n <= FindLevelTable::LEVEL_UNITS) {
+      r.page = FindLevelTable::firstSlotOf(*n);
       r.unit = *n;
       r.next = findPage(r.page);
     } else if (*n >= 11 && *n <= 19) {

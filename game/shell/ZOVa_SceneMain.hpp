@@ -52,8 +52,6 @@ class ZOVa_SceneMain : public StageListenerSP {
   std::string keyboardPrev;
   std::string keybaordPPrev;
 
-  /// Unit number to the find-page index of its first level (index 0 unused).
-  static constexpr int UNIT_FIRST_PAGE[11] = {0, 1, 2, 3, 4, 7, 9, 10, 12, 13, 15};
   /// Unit number to its category frame label (index 0 unused).
   static inline const std::string CATEGORY_LETTER[10] = {"", "A", "B", "C", "D", "E", "F", "G", "H", "I"};
 
@@ -85,7 +83,6 @@ class ZOVa_SceneMain : public StageListenerSP {
   void changePack(rt::Event& event);
   void removeQuiz(rt::Event& event);
   void changeUnitNum();
-  static int unitOfPage(const std::string& entry);
   /// Takes the current screen out; it stays alive until the navigation that removed it has returned.
   void removeCurrent();
 

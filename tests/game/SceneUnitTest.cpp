@@ -72,9 +72,10 @@ class SceneUnit : public rt::test::TestApp {
 
   /// The real switcher, with the map and stand-ins for the screens around it, showing the map on `unit`.
   ZOVa_SceneUnit& openThroughSwitcher(int unit) {
+    registerFindScreens();
+    // The levels too are stand-ins here: the map is under test.
     for (const char* name : {"Copyright", "TitlePage", "Find", "Category", "ComingSoon"})
       ZOVa_SceneMain::registerScreen(name, [](const ScreenArgs& a) { return std::make_shared<StubScreen>(a); });
-    registerFindScreens();
     scene = std::make_shared<ZOVa_SceneMain>();
     scene->x = SCENE_X;
     app->stage().addChild(scene);

@@ -1,0 +1,80 @@
+#include "game/find/Find_Inf_AF.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "game/lib/net/TaloSharedObject.hpp"
+#include "game/shell/AppData.hpp"
+#include "runtime/app/App.hpp"
+#include "runtime/library/Library.hpp"
+
+namespace durar {
+
+Find_Inf_AF::Find_Inf_AF(const std::string& key) {
+  const FindLevel* level = FindLevelTable::find(key);
+  if (!level)
+    throw std::invalid_argument("no hidden-object level has the key \"" + key +
+                                "\"; the keys are A1, B1, C1, D1, D2, D3, E1, E2, F1, G1, G2, H1, I1, I2 and J1");
+  frameName = key;
+  soNum = level->soNum;
+  star = level->star;
+  music = std::string(level->music);
+  pageInt = level->pageInt;
+  movTimer = level->movTimer;
+  bugCount = level->bugCount;
+  expressionNum = level->expressionNum;
+  if (!level->hooks.empty()) {
+    aryHookXp.assign(1, 0);
+    aryHookYp.assign(1, 0);
+    for (const HookPoint& hook : level->hooks) {
+      aryHookXp.push_back(hook.x);
+      aryHookYp.push_back(hook.y);
+    }
+  }
+
+  auto& library = rt::App::current().service<rt::Library>();
+  img = library.bitmapData("Find_Img" + key);
+  topicTxt = library.createClip("Find_TopicTxt");
+  endTxt = library.createClip("Find_EndTxt");
+  prompt = library.createClip("Find_Prompt");
+  expression = library.createClip("Find_Expression");
+  blackMask = library.createClip("Find_BlackMask");
+  bugClick = library.createClip("Find_BugClick");
+  btnMask = library.createClip("Find_BtnMask");
+  arrowTxt = library.createClip("Find_ArrowTxt");
+  zzzMC = library.createClip("Find_ZZZMC");
+
+  tempLP = loadSO_LevelPassAry();
+  levelPass = tempLP[soNum];
+}
+
+int Find_Inf_AF::loadSO_PromptInt() { return TaloSharedObject::loadCount(AppData::AppName, PROMPT_KEY, DEFAULT_COUNT); }
+
+int Find_Inf_AF::loadSO_AnsInt() { return TaloSharedObject::loadCount(AppData::AppName, ANS_KEY, DEFAULT_COUNT); }
+
+std::vector<bool> Find_Inf_AF::loadSO_LevelPassAry() {
+  return TaloSharedObject::loadFlags(AppData::AppName, FindLevelTable::STORE_KEY, FindLevelTable::PASS_SLOTS);
+}
+
+void Find_Inf_AF::saveSO_PromptInt(int count) {
+  TaloSharedObject::localSave(AppData::AppName, PROMPT_KEY, std::max(0, count));
+}
+
+void Find_Inf_AF::saveSO_AnsInt(int count) { TaloSharedObject::localSave(AppData::AppName, ANS_KEY, std::max(0, count)); }
+
+void Find_Inf_AF::saveSO_levelPass() {
+  if (levelPass) return;
+  // What is stored now joins what was loaded with the record, so a pass that reached the store in between
+  // (or a read that failed when the record was built) is never written over with false.
+  const std::vector<bool> now = loadSO_LevelPassAry();
+  for (std::size_t i = 0; i < tempLP.size() && i < now.size(); ++i) tempLP[i] = tempLP[i] || now[i];
+  tempLP[soNum] = true;
+  tempLP.front() = tempLP.back() = false;
+  nlohmann::json flags = nlohmann::json::array();
+  for (bool passed : tempLP) flags.push_back(passed);
+  TaloSharedObject::localSave(AppData::AppName, FindLevelTable::STORE_KEY, flags);
+}
+
+}  // namespace durar
