@@ -119,12 +119,16 @@ class FindFixture : public rt::test::TestApp {
   /// `inside` false, reaches `viewer` but nothing inside `area`); fails the test when there is none.
   rt::Point pointWhere(const rt::DisplayObject& area, const std::function<bool(const rt::DisplayObject*)>& wanted,
                        double step = 3) {
+    return pointWhere(area, [&](const rt::DisplayObject* t, rt::Point) { return wanted(t); }, step);
+  }
+  rt::Point pointWhere(const rt::DisplayObject& area,
+                       const std::function<bool(const rt::DisplayObject*, rt::Point)>& wanted, double step = 3) {
     rt::Rect box = area.getBounds(nullptr);
     for (double y = box.y + step / 2; y < box.y + box.height; y += step)
       for (double x = box.x + step / 2; x < box.x + box.width; x += step) {
         if (x < 0 || y < 0 || x >= 1280 || y >= 768) continue;
         auto target = app->stage().findTarget({x, y});
-        if (wanted(target.get())) return {x, y};
+        if (wanted(target.get(), {x, y})) return {x, y};
       }
     ADD_FAILURE() << "no point of '" << area.name << "' is what the test wants";
     return {box.x, box.y};
