@@ -123,6 +123,7 @@ TEST_F(FindPlay, FromTheTopicCardThroughTheFindToTheEndCard) {
 TEST_F(FindPlay, TheHintServesOnceAVisit) {
   Find_Content& c = open("D2");
   startPlay();
+  const rt::Point onCreature = creature(), onBare = bare();
   view->x = 500;  // dragged off somewhere
   tapOn(c.btnPrompt);
   EXPECT_EQ(stored("PromptInt"), 2);
@@ -138,8 +139,8 @@ TEST_F(FindPlay, TheHintServesOnceAVisit) {
   EXPECT_EQ(view->prompt->parent(), view.get());
   EXPECT_FALSE(c.btnPrompt->visible);
   EXPECT_FALSE(c.numCountAns->visible);
-  tapAt(creature());
-  tapAt(bare());
+  tapAt(onCreature);
+  tapAt(onBare);
   EXPECT_FALSE(c.levelEnded()) << "taps during the hint neither find";
   EXPECT_EQ(view->clickCount, 0) << "nor count";
   waitMs(3050);
