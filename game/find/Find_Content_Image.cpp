@@ -45,6 +45,9 @@ Find_Content_Image::Find_Content_Image(std::shared_ptr<rt::BitmapData> photo, st
   bp->name = "bp";
   superContainer = std::make_shared<rt::Container>();
   superContainer->name = "superContainer";
+  // Markers take no taps: one that overlaps a neighbour still unfound must not hide it from the finger.
+  superContainer->mouseEnabled = false;
+  superContainer->mouseChildren = false;
   blackMask->name = "blackMask";
   bugClick->name = "bugClick";
   prompt->name = "prompt";

@@ -1,11 +1,13 @@
 #include "game/find/Find_Content.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "game/find/Find.hpp"
+#include "runtime/render/Renderer.hpp"
 #include "tests/game/FindPlayFixture.hpp"
 
 namespace durar {
@@ -548,6 +550,72 @@ TEST_F(FindPlay, LeavingAtAnyMomentLeavesNothingThatFiresLater) {
       EXPECT_EQ(content->findInf, nullptr) << "the record is dropped";
       EXPECT_TRUE(sent.size() <= 1);
       TaloSharedObject::clearSO(AppData::AppName);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace durar
+
+namespace durar {
+namespace {
+
+// Pictures of a visit at each step, kept in DURAR_SHOT_DIR when it is set, in the three layouts.
+TEST_F(FindPlay, ScreenPictures) {
+  const char* shotDir = std::getenv("DURAR_SHOT_DIR");
+  struct Layout {
+    const char* name;
+    const char* os;
+    const char* screenWidth;
+  } layouts[] = {{"android", "Android", ""}, {"ios-wide", "iOS", "screenWidthI5"}, {"ios-narrow", "iOS", ""}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    AppData::OperatingSystem = l.os;
+    AppData::OperatingSystemMove = std::string(l.os) == "Android" ? -256 : -128;
+    AppData::ScreenWidth = l.screenWidth;
+    for (const char* key : {"A1", "J1"}) {
+      auto shot = [&](const std::string& step) {
+        app->render();
+        auto picture = app->renderer().snapshot();
+        ASSERT_NE(picture, nullptr);
+        if (shotDir)
+          rt::savePng(*picture, std::string(shotDir) + "/level-" + l.name + "-" + key + "-" + step + ".png");
+      };
+      TaloSharedObject::clearSO(AppData::AppName);
+      open(key);
+      layer->x = -AppData::OperatingSystemMove;
+      waitMs(600);
+      shot("1-topic");
+      tapOn(content->topicTxt);
+      waitMs(600);
+      shot("2-play");
+      pressOn(content->arrowTools->getChildByName("btnArrow"));
+      waitMs(600);
+      shot("3-panel");
+      pressOn(content->arrowTools->getChildByName("btnArrow"));
+      app->input().zoom(1.8, bare());
+      const rt::Point from = bare();
+      app->input().press(from);
+      app->input().move({from.x + 2000, from.y + 2000});
+      shot("4-zoomed-dragged-to-the-corner");
+      app->input().release({from.x + 2000, from.y + 2000});
+      tapOn(content->btnPrompt);
+      waitMs(1500);
+      shot("5-hint");
+      waitMs(4000);
+      if (std::string(key) == "J1")
+        for (int n = 1; n <= 10; ++n) tapAt(creature(n));
+      else
+        tapAt(creature());
+      waitMs(600 + record->movTimer / 2.0);
+      shot("6-expression");
+      waitMs(record->movTimer / 2.0 + 800);
+      shot("7-stars");
+      waitMs(2000);
+      shot("8-end");
+      tapOn(content->btnEndComment);
+      waitMs(600);
+      shot("9-comment");
     }
   }
 }
