@@ -273,6 +273,16 @@ TEST_F(FindPlay, ZoomStaysInItsRangeAndShortZoomsSnapHome) {
   EXPECT_NEAR(view->scaleX, 0.88 * 1.21, 1e-9);
   app->input().wheel(2, false, bare());
   EXPECT_NEAR(view->scaleX, 0.88 * 1.21, 1e-9) << "a wheel without Ctrl does not zoom";
+  // Two fingers on the picture moving apart zoom by the change of their distance.
+  const double before = view->scaleX;
+  const rt::Point a = bare();
+  app->input().fingerDown(1, a);
+  app->input().fingerDown(2, {a.x + 100, a.y});
+  app->input().fingerMove(2, {a.x + 150, a.y});
+  app->input().fingerUp(2, {a.x + 150, a.y});
+  app->input().fingerUp(1, a);
+  EXPECT_NEAR(view->scaleX, std::min(1.95, before * 1.5), 1e-9);
+  EXPECT_FALSE(c.levelEnded()) << "a pinch is no tap";
 }
 
 TEST_F(FindPlay, DragFollowsTheFingerAndThePictureCoversTheScreen) {
