@@ -1,4 +1,5 @@
 #pragma once
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,8 +145,19 @@ class FindFixture : public rt::test::TestApp {
   std::vector<std::string> sent;
 
  private:
+  /// Only the stand-ins for what the built art lacks: the real art, where there is some, is what the tests use.
   void loadStandIns() {
-    ASSERT_TRUE(app->service<rt::Library>().loadFile(rt::test::sourceDir() + "/tests/fixtures/find/find-levels.json"));
+    auto& library = app->service<rt::Library>();
+    std::ifstream in(rt::test::sourceDir() + "/tests/fixtures/find/find-levels.json");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.is_object() && doc.contains("symbols"));
+    for (auto it = doc["symbols"].begin(); it != doc["symbols"].end();) {
+      if (library.has(it.key())) it = doc["symbols"].erase(it);
+      else ++it;
+    }
+    const std::string path = dataDir->str() + "/find-stand-ins.json";
+    std::ofstream(path) << doc.dump();
+    ASSERT_TRUE(library.loadFile(path));
   }
   void listenForNavigation() {
     navigation_ = ZOVEvent::dispatcher().addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) {

@@ -1,5 +1,6 @@
 #include "game/find/Find_Inf_AF.hpp"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 
 #include "game/find/ZOVa_SceneUnit.hpp"
 #include "game/front/ZOVa_TitlePage.hpp"
+#include "runtime/store/Store.hpp"
 #include "tests/game/FindFixture.hpp"
+#include "tests/support/StoreLock.hpp"
 
 namespace durar {
 namespace {
@@ -151,6 +154,21 @@ TEST_F(FindLevel, AMalformedPassArrayReadsAsFalseAndTheFirstPassMendsIt) {
     EXPECT_EQ(stored("LevelPassAry"), c.afterPassingJ1);
     EXPECT_EQ(Find_Inf_AF::loadSO_LevelPassAry().size(), 17u);
   }
+}
+
+TEST_F(FindLevel, APassAfterAFailedReadKeepsTheRealProgress) {
+  const auto file = std::filesystem::path(app->dataDir()) / "store.db";
+  {
+    rt::Store earlier(file);
+    ASSERT_TRUE(earlier.save("DURAR", "LevelPassAry", passArray({1, 2, 15})));
+  }
+  auto other = std::make_unique<rt::test::StoreLock>(file);  // another copy of the game holds the file
+  Find_Inf_AF c1("C1");
+  EXPECT_FALSE(c1.levelPass) << "the visit plays on as not passed";
+  other.reset();
+  waitMs(5000);  // the store opens the file again
+  c1.saveSO_levelPass();
+  EXPECT_EQ(stored("LevelPassAry"), passArray({1, 2, 3, 15})) << "the pass joins what the store really holds";
 }
 
 TEST_F(FindLevel, TheMapAndTheTitlePageReadTheSameTable) {
