@@ -599,6 +599,12 @@ TEST_F(FindPlay, ScreenPictures) {
       tapOn(content->topicTxt);
       waitMs(600);
       shot("2-play");
+      const bool wide = std::string(l.os) == "Android" || std::string(l.screenWidth) == "screenWidthI5";
+      EXPECT_EQ(content->btnPrompt->x, wide ? 730 : 610);
+      EXPECT_EQ(content->btnTopic->x, wide ? 960 : 840);
+      EXPECT_EQ(content->btnPageNext->x, wide ? 1024 : 896);
+      EXPECT_EQ(content->btnPagePrev->x, wide ? -256 : -128);
+      EXPECT_EQ(content->arrowTools->y, std::string(l.os) == "iOS" ? 768 : 752);
       pressOn(content->arrowTools->getChildByName("btnArrow"));
       waitMs(600);
       shot("3-panel");
