@@ -105,7 +105,7 @@ int Find_Content::pendingCount() const {
   return pending;
 }
 
-// 1. Building the level.
+// Building the level.
 void Find_Content::initial() {
   Find_Inf_AF& record = *findInf;
   const std::string& key = record.frameName;
@@ -171,7 +171,7 @@ void Find_Content::showPageButtons() {
   btnPageNext->visible = page != 3;
 }
 
-// 2. Topic card.
+// Topic card.
 void Find_Content::showTopic() {
   addChild(topicTxt);
   topicTxt->x = 0;
@@ -199,7 +199,7 @@ void Find_Content::topicClick() {
   }
 }
 
-// 3. Starting play.
+// Starting play.
 void Find_Content::startPlay() {
   hideTopic();
   btnPrompt = art("ButtonPrompt", "btnPrompt");
@@ -262,7 +262,7 @@ void Find_Content::setToolClicks(bool prompt, bool ans, bool topic) {
   connect(topicClick_, topic, btnTopic, "btnTopic");
 }
 
-// 4. Tool buttons.
+// Tool buttons.
 void Find_Content::toolClick(const std::string& button) {
   if (tornDown_ || levelEnded_) return;
   SoundControl::playEffect(BUTTON_SOUND);
@@ -328,7 +328,7 @@ void Find_Content::hintDone() {
   dim(numCountPrompt, true);
 }
 
-// 5. Arrow panel.
+// Arrow panel.
 void Find_Content::toggleArrow() {
   if (tornDown_) return;
   SoundControl::playEffect(TOOLS_SOUND);
@@ -345,14 +345,14 @@ void Find_Content::closeArrow() {
   tweenFor("arrow", arrowTools, {{"y", arrowClosedY()}}, {.duration = 0.5});
 }
 
-// 6. Leaving by the arrow panel.
+// Leaving by the arrow panel.
 void Find_Content::arrowPress(const std::string& button) {
   if (tornDown_) return;
   SoundControl::playEffect(BUTTON_SOUND);
   leave(button == "home_btn" ? "Home" : "Menu");
 }
 
-// 7. Zoom.
+// Zoom.
 void Find_Content::zoom(rt::Event& event) {
   auto* gesture = event.as<rt::GestureEvent>();
   if (!gesture || tornDown_ || !(gesture->scaleX > 0) || !std::isfinite(gesture->scaleX)) return;
@@ -368,7 +368,7 @@ void Find_Content::zoom(rt::Event& event) {
   imageContainer->notClickCount();
 }
 
-// 8. Press, move, release.
+// Press, move, release.
 rt::Rect Find_Content::dragBounds() const {
   const double w = std::trunc(imageContainer->photoWidth() * imageContainer->scaleX);
   const double h = std::trunc(imageContainer->photoHeight() * imageContainer->scaleY);
@@ -430,7 +430,7 @@ void Find_Content::goHome(double scale) {
            {.duration = 0.6}, [this] { expressionStep(); });
 }
 
-// 9. Level end.
+// Level end.
 void Find_Content::bugClickHandler(bool found) {
   if (levelEnded_ || tornDown_) return;
   levelEnded_ = true;
@@ -455,7 +455,7 @@ void Find_Content::bugClickHandler(bool found) {
   goHome(HOME_SCALE);
 }
 
-// 10. Expression.
+// Expression.
 void Find_Content::expressionStep() {
   const double ms = findInf->movTimer;
   imageContainer->expressionOpen(ms);
@@ -463,7 +463,7 @@ void Find_Content::expressionStep() {
   closeArrow();
 }
 
-// 11. Stars.
+// Stars.
 void Find_Content::starsStep() {
   if (isShowStar) {
     starScore = Star::create(findInf->star);
@@ -477,7 +477,7 @@ void Find_Content::starsStep() {
   closeArrow();
 }
 
-// 12. End card.
+// End card.
 void Find_Content::endComment() {
   if (starScore) {
     if (starScore->parent() == this) removeChild(*starScore);
@@ -547,7 +547,7 @@ void Find_Content::closeEndText() {
   tweenFor("nextPulse3", btnPageNext, {{"scaleX", 1.2}, {"scaleY", 1.2}}, {.duration = 0.5, .delay = 0.7});
 }
 
-// 13. Page buttons.
+// Page buttons.
 void Find_Content::pageClick(const std::string& button) {
   if (tornDown_) return;
   SoundControl::playEffect(PAGE_SOUND);
@@ -563,7 +563,7 @@ void Find_Content::leave(const std::string& key) {
   ZOVa_SceneMain::leave(*this, key, tearDown);
 }
 
-// 14. Tear-down.
+// Tear-down.
 void Find_Content::removeMC() {
   if (tornDown_) return;
   tornDown_ = true;
@@ -587,7 +587,7 @@ void Find_Content::removeMC() {
   findInf.reset();
 }
 
-// 15. Sleeping clip.
+// Sleeping clip.
 void Find_Content::showZZZmc() {
   if (tornDown_) return;
   addChild(zzzmc);
