@@ -297,7 +297,9 @@ TEST_F(FindPlay, DragFollowsTheFingerAndThePictureCoversTheScreen) {
     app->input().press(from);
     ASSERT_TRUE(c.dragging());
     app->input().move({from.x - 5, from.y - 4});
-    if (!c.isStraight) EXPECT_NEAR(view->x, x0 - 5, 1e-9) << "the picture stays under the finger";
+    if (!c.isStraight) {
+      EXPECT_NEAR(view->x, x0 - 5, 1e-9) << "the picture stays under the finger";
+    }
     EXPECT_NEAR(view->y, y0 - 4, 1e-9);
     // Far past every edge in turn: the picture stops where it still covers the screen area, and comes
     // straight back under the finger.
@@ -320,7 +322,9 @@ TEST_F(FindPlay, DragFollowsTheFingerAndThePictureCoversTheScreen) {
       }
     }
     app->input().move({from.x - 5, from.y - 4});
-    if (!c.isStraight) EXPECT_NEAR(view->x, x0 - 5, 1e-9);
+    if (!c.isStraight) {
+      EXPECT_NEAR(view->x, x0 - 5, 1e-9);
+    }
     EXPECT_NEAR(view->y, y0 - 4, 1e-9);
     app->input().release({from.x - 5, from.y - 4});
     EXPECT_FALSE(c.dragging());
