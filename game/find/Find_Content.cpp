@@ -115,6 +115,10 @@ void Find_Content::initial() {
   arrowTools = orEmpty(record.arrowTxt);
   zzzmc = orEmpty(record.zzzMC);
   btnMask = orEmpty(record.btnMask);
+  topicTxt->name = "topicTxt";
+  endTxt->name = "endTxt";
+  arrowTools->name = "arrowTools";
+  zzzmc->name = "zzzmc";
   for (const auto& clip : {record.blackMask, record.bugClick, record.prompt, record.expression, endTxt, topicTxt})
     if (clip) clip->gotoAndStop(key);
   arrowTools->gotoAndStop(language);
