@@ -1,7 +1,9 @@
 #include "app/Screens.hpp"
 
 #include "game/find/FindScreens.hpp"
+#include "game/find/ZOVa_SceneUnit.hpp"
 #include "game/front/FrontScreens.hpp"
+#include "game/front/ZOVa_TitlePage.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/Copyright.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
@@ -17,6 +19,9 @@ void registerScreens() {
   });
   registerFrontScreens();
   registerFindScreens();
+  // Play on the title page opens the map, and the map's Home the title page.
+  ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());
+  ZOVa_SceneMain::preloadFrom("SceneUnit", ZOVa_TitlePage::symbolNames());
 }
 
 }  // namespace durar

@@ -86,6 +86,12 @@ ZOVa_SceneUnit::ZOVa_SceneUnit() {
 
 ZOVa_SceneUnit::~ZOVa_SceneUnit() = default;
 
+std::vector<std::string> ZOVa_SceneUnit::symbolNames() {
+  std::vector<std::string> names = {"AFMenuBg", "ButtonHome"};
+  for (int k = 1; k <= packProjectNum; ++k) names.push_back("AFMenuUI_" + std::to_string(k));
+  return names;
+}
+
 std::shared_ptr<rt::Tween> ZOVa_SceneUnit::snapTween() const {
   return snapTween_ && snapTween_->active() ? snapTween_ : nullptr;
 }

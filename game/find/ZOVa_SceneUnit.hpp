@@ -23,6 +23,8 @@ namespace durar {
 class ZOVa_SceneUnit : public StageListenerMC {
  public:
   static constexpr int packProjectNum = 11;
+  /// The art library's symbols the map is made of.
+  static std::vector<std::string> symbolNames();
   /// Slots of the stored pass array: 0 to 16, of which 1 to 15 belong to the levels.
   static constexpr int PASS_SLOTS = FindLevelTable::PASS_SLOTS;
   using PassAry = std::array<bool, PASS_SLOTS>;

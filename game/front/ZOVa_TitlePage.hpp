@@ -34,6 +34,8 @@ class ZOVa_TitlePage : public StageListenerMC {
 
   /// A page made from the art library's "ZOVa_TitlePage"; with `openAndroidExit` it opens under the exit panel.
   static std::shared_ptr<ZOVa_TitlePage> create(bool openAndroidExit = false);
+  /// The art library's symbols the title page is made of.
+  static std::vector<std::string> symbolNames() { return {"ZOVa_TitlePage", "Find_TitlePage", "Tools"}; }
   explicit ZOVa_TitlePage(bool openAndroidExit = false);
 
   /// Takes the open panel (exit or product information) off the page; the panels call it to close.

@@ -9,6 +9,7 @@
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
+#include "runtime/library/Library.hpp"
 
 namespace durar {
 
@@ -32,6 +33,12 @@ void logAnalytics(const std::string& event, const rt::Analytics::Params& params 
   rt::App::current().service<rt::Analytics>().logEvent(event, params);
 }
 
+
+std::map<std::string, std::vector<std::string>>& preloads() {
+  static std::map<std::string, std::vector<std::string>> symbols;
+  return symbols;
+}
+
 }  // namespace
 
 void ZOVa_SceneMain::registerScreen(const std::string& screenName, ScreenFactory factory) {
@@ -40,7 +47,14 @@ void ZOVa_SceneMain::registerScreen(const std::string& screenName, ScreenFactory
 
 void ZOVa_SceneMain::unregisterScreen(const std::string& screenName) { registry().erase(screenName); }
 
-void ZOVa_SceneMain::unregisterAll() { registry().clear(); }
+void ZOVa_SceneMain::preloadFrom(const std::string& screenName, std::vector<std::string> classNames) {
+  preloads()[screenName] = std::move(classNames);
+}
+
+void ZOVa_SceneMain::unregisterAll() {
+  registry().clear();
+  preloads().clear();
+}
 
 bool ZOVa_SceneMain::hasScreen(const std::string& screenName) { return registry().count(screenName) > 0; }
 
@@ -135,6 +149,8 @@ bool ZOVa_SceneMain::createContent(const std::string& key) {
   }
   tempContainer = screen;
   secondLayerContainer->addChild(screen);
+  if (auto next = preloads().find(screenName); next != preloads().end())
+    rt::App::current().service<rt::Library>().preload(next->second);
   return true;
 }
 

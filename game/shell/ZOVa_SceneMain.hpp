@@ -27,6 +27,10 @@ class ZOVa_SceneMain : public StageListenerSP {
   static void registerScreen(const std::string& screenName, ScreenFactory factory);
   /// Forgets one screen's maker: keys that lead to it are refused from now on.
   static void unregisterScreen(const std::string& screenName);
+  /// While the screen is shown, the art library decodes the pictures of these symbols in idle time, so that
+  /// the screen it most likely leads to opens without decoding.
+  static void preloadFrom(const std::string& screenName, std::vector<std::string> classNames);
+  /// Forgets every maker and every preload.
   static void unregisterAll();
   static bool hasScreen(const std::string& screenName);
 

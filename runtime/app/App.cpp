@@ -18,6 +18,8 @@ App* g_current = nullptr;
 
 /// How many frames behind its deadlines the window loop may fall and still make them up.
 constexpr double CATCH_UP_FRAMES = 5;
+// Left before each frame's deadline once the idle work is done: its start is not pushed back by it.
+constexpr double IDLE_MARGIN_MS = 1;
 
 std::string defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/durar";
@@ -70,6 +72,7 @@ App::~App() {
   stage_->removeChildren();
   keptUntilNextFrame_.clear();
   frameHooks_.clear();
+  idleHooks_.clear();
   services_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();
   input_.reset();
@@ -90,6 +93,23 @@ Connection App::onFrame(std::function<void()> fn) {
   std::erase_if(frameHooks_, [](const auto& s) { return !s->active(); });
   frameHooks_.push_back(slot);
   return Connection(slot);
+}
+
+Connection App::onIdle(std::function<void(double)> fn) {
+  auto slot = std::make_shared<detail::Slot<void(double)>>(std::move(fn));
+  std::erase_if(idleHooks_, [](const auto& s) { return !s->active(); });
+  idleHooks_.push_back(slot);
+  return Connection(slot);
+}
+
+void App::runIdle(double msLeft) {
+  if (!(msLeft > 0)) return;
+  double until = Clock::wallMs() + msLeft;
+  const auto hooks = idleHooks_;
+  for (const auto& hook : hooks) {
+    if (Clock::wallMs() >= until) break;
+    (*hook)(until);
+  }
 }
 
 Connection App::addDumpSection(std::string section, std::function<nlohmann::json()> fn) {
@@ -222,6 +242,8 @@ int App::run() {
     deadline += Clock::FRAME_MS;
     double now = Clock::wallMs();
     if (now - deadline > CATCH_UP_FRAMES * Clock::FRAME_MS) deadline = now;
+    // What can wait runs in the time left before the next frame is due.
+    runIdle(deadline - IDLE_MARGIN_MS - now);
     Clock::sleepUntilWallMs(deadline);
   }
   return exitStatus_;

@@ -64,6 +64,12 @@ class App : public EventDispatcher {
   void invalidate() { invalidated_ = true; }
   /// Frames presentIfChanged() has drawn and shown.
   std::uint64_t presentedFrames() const { return presentedFrames_; }
+  /// Work that may wait for spare time (decoding pictures of a screen likely to come): the window's loop
+  /// calls each hook after a frame is shown, with the wall-clock time (Clock::wallMs) by which it should be
+  /// done so that the next frame starts on time. Headless runs call none unless told to (runIdle).
+  Connection onIdle(std::function<void(double untilMs)> fn);
+  /// Runs the idle hooks for `msLeft` milliseconds of spare time from now; nothing when there is none.
+  void runIdle(double msLeft);
 
   /// The network layer's hook: delivers finished transfers (their completions run inside it) and returns
   /// how many requests are still in flight. Polled at the start of every frame and by the headless driver's
@@ -141,6 +147,7 @@ class App : public EventDispatcher {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<InputRouter> input_;
   std::vector<std::shared_ptr<detail::Slot<void()>>> frameHooks_;
+  std::vector<std::shared_ptr<detail::Slot<void(double)>>> idleHooks_;
   struct DumpSection {
     std::string name;
     std::shared_ptr<detail::Slot<nlohmann::json()>> fn;

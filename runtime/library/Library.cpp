@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "runtime/anim/Clock.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
 #include "runtime/display/Shape.hpp"
@@ -50,9 +51,11 @@ Library::Library(App& app) : assetDir_(app.assetDir()) {
   if (!app.options().lang.empty()) setLanguage(app.options().lang);
   loadFolder(assetDir_ + "/library");
   std::weak_ptr<Stage> stage = app.stagePtr();
-  frameHook_ = app.onFrame([stage] {
+  frameHook_ = app.onFrame([this, stage] {
     if (auto s = stage.lock()) Clip::advanceTree(s);
+    pictures_.trim();
   });
+  idleHook_ = app.onIdle([this](double untilMs) { preloadUntil(untilMs); });
 }
 
 Library::Library(const std::string& libraryDir, std::string assetDir) : assetDir_(std::move(assetDir)) {
@@ -89,7 +92,7 @@ bool Library::loadFile(const std::string& path) {
       continue;
     }
     std::string name = spec.className;
-    symbols_.emplace(std::move(name), Entry{std::move(spec), {}});
+    symbols_.emplace(std::move(name), Entry{std::move(spec)});
   }
   for (std::string& line : found) {
     logLine("art library: " + line);
@@ -170,11 +173,41 @@ std::shared_ptr<BitmapData> Library::bitmapData(const std::string& className) {
 
 std::string Library::picturePath(const SymbolSpec& bitmap) const { return assetDir_ + "/art/" + bitmap.art + ".png"; }
 
-std::shared_ptr<BitmapData> Library::picture(Entry& e) {
-  if (auto shared = e.picture.lock()) return shared;
-  auto loaded = BitmapData::load(picturePath(e.spec), e.spec.density);
-  e.picture = loaded;
-  return loaded;
+std::shared_ptr<BitmapData> Library::picture(Entry& e) { return pictures_.get(picturePath(e.spec), e.spec.density); }
+
+void Library::preload(const std::vector<std::string>& classNames) {
+  std::unordered_set<std::string> seen;
+  for (const std::string& name : classNames) queuePictures(name, seen);
+}
+
+void Library::queuePictures(const std::string& className, std::unordered_set<std::string>& seen) {
+  auto it = symbols_.find(className);
+  if (it == symbols_.end() || !seen.insert(className).second) return;
+  const SymbolSpec& spec = it->second.spec;
+  if (spec.kind == SymbolSpec::Kind::Bitmap) {
+    std::string path = picturePath(spec);
+    if (!pictures_.holds(path, spec.density)) preloads_.emplace_back(std::move(path), spec.density);
+    return;
+  }
+  auto child = [&](const SymbolSpec::Child& c) {
+    if (!c.symbol.empty()) queuePictures(c.symbol, seen);
+    if (!c.picture.empty()) queuePictures(c.picture, seen);
+  };
+  for (const SymbolSpec::Child& c : spec.children) child(c);
+  for (const auto* state : {&spec.up, &spec.over, &spec.down, &spec.hit})
+    if (*state) child(**state);
+}
+
+bool Library::preloadUntil(double untilMs) {
+  while (!preloads_.empty() && Clock::wallMs() + PRELOAD_SLICE_MS <= untilMs) {
+    // Decoding ahead into a full cache would only push out what was decoded before.
+    if (pictures_.bytes() >= pictures_.budget()) preloads_.clear();
+    if (preloads_.empty()) break;
+    auto [path, density] = std::move(preloads_.front());
+    preloads_.pop_front();
+    if (!pictures_.holds(path, density)) pictures_.get(path, density);
+  }
+  return !preloads_.empty();
 }
 
 bool Library::enterBuild(const std::string& className) {

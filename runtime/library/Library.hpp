@@ -1,9 +1,11 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/SimpleButton.hpp"
 #include "runtime/events/Connection.hpp"
+#include "runtime/library/PictureCache.hpp"
 #include "runtime/library/SymbolSpec.hpp"
 
 namespace rt {
@@ -24,9 +27,11 @@ class TextField;
 /// Each create() gives a fresh subtree whose objects carry their instance names and whose root carries the
 /// symbol's class name (DisplayObject::symbolName). Clips are made stopped on frame 1 unless their symbol
 /// says "play"; a clip marked "languages" is made on the frame labelled with the current language.
-/// Pictures are shared: every Bitmap of a class shows the same BitmapData while any of them lives.
+/// Pictures are shared: every Bitmap of a class shows the same BitmapData while any of them lives. They are
+/// kept in a PictureCache bounded by decoded bytes, so a screen made again costs no decoding.
 ///
-/// As the App's service it also moves every playing clip on the stage one frame a tick, before "enterFrame".
+/// As the App's service it also moves every playing clip on the stage one frame a tick, before "enterFrame",
+/// and lets the cache give back what lies past its bound once the screens holding it are gone.
 class Library {
  public:
   /// The App's service: reads App::assetDir()/library, and takes the language from --lang when given.
@@ -77,6 +82,20 @@ class Library {
   std::shared_ptr<BitmapData> bitmapData(const std::string& className);
   /// Where a bitmap symbol's picture is in the built assets.
   std::string picturePath(const SymbolSpec& bitmap) const;
+  /// The decoded pictures kept for screens to come (its bound can be set, its decodes counted).
+  PictureCache& pictures() { return pictures_; }
+  /// Queues the pictures of these symbols, and of every symbol inside them, to be decoded ahead of a screen
+  /// likely to come; the App's idle time decodes them (preloadUntil). Pictures in memory are skipped, and
+  /// nothing is decoded ahead once the cache is full. An unknown class name is skipped quietly.
+  void preload(const std::vector<std::string>& classNames);
+  /// Decodes queued pictures while a picture's decoding can still end before `untilMs` (Clock::wallMs);
+  /// whether any are left.
+  bool preloadUntil(double untilMs);
+  /// Pictures queued to be decoded ahead.
+  std::size_t preloadsQueued() const { return preloads_.size(); }
+  /// Time a picture is assumed to take to decode when deciding whether to begin one in idle time: the
+  /// largest front-screen pictures (1280x768) take about that.
+  static constexpr double PRELOAD_SLICE_MS = 6;
 
   /// The language ("en", "tc" or "sc") of the default texts and language clips made from now on.
   void setLanguage(std::string language);
@@ -85,7 +104,6 @@ class Library {
  private:
   struct Entry {
     SymbolSpec spec;
-    std::weak_ptr<BitmapData> picture;
   };
   Entry* entry(const std::string& className, const char* wanted);
   std::shared_ptr<DisplayObject> build(const std::string& className);
@@ -95,6 +113,8 @@ class Library {
   std::shared_ptr<DisplayObject> buildChild(const SymbolSpec::Child& child);
   std::shared_ptr<DisplayObject> buildText(const SymbolSpec::Text& text);
   std::shared_ptr<BitmapData> picture(Entry& e);
+  /// Adds the pictures of a symbol and of those inside it to the preload queue, each symbol once.
+  void queuePictures(const std::string& className, std::unordered_set<std::string>& seen);
 
   std::string assetDir_;
   std::string language_ = "en";
@@ -102,7 +122,11 @@ class Library {
   std::vector<std::string> problems_;
   // Class names being built now, innermost last: a symbol that contains itself is cut off.
   std::vector<std::string> building_;
+  PictureCache pictures_;
+  // Pictures to decode ahead: file and density.
+  std::deque<std::pair<std::string, double>> preloads_;
   Connection frameHook_;
+  Connection idleHook_;
 };
 
 }  // namespace rt

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,11 @@ class Renderer {
   virtual void windowResized(int width, int height) = 0;
   /// Device pixels per stage unit (text is rasterised at this scale to stay crisp).
   virtual double pixelScale() const { return letterbox().scale; }
+
+  /// Bound in bytes of the textures kept for pictures (least recently drawn go first past it).
+  virtual void setTextureBudget(std::size_t bytes) = 0;
+  /// Bytes of the textures kept now.
+  virtual std::size_t textureBytes() const = 0;
 
   virtual SDL_Window* window() const { return nullptr; }
   virtual SDL_Renderer* sdlRenderer() const = 0;

@@ -42,9 +42,15 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlCanvas::~SdlCanvas() { dropTextures(); }
 
+void SdlCanvas::destroy(Entry& entry) {
+  if (!entry.texture) return;
+  SDL_DestroyTexture(entry.texture);
+  entry.texture = nullptr;
+  textureBytes_ -= std::size_t(entry.width) * std::size_t(entry.height) * 4;
+}
+
 void SdlCanvas::dropTextures() {
-  for (auto& [picture, entry] : textures_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [picture, entry] : textures_) destroy(entry);
   textures_.clear();
   lastPicture_ = nullptr;
   lastEntry_ = nullptr;
@@ -227,11 +233,12 @@ bool SdlCanvas::upload(Entry& entry, const BitmapData& picture) {
     source = converted;
   }
   if (!entry.texture || entry.width != source->w || entry.height != source->h) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    destroy(entry);
     entry.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
     entry.width = source->w;
     entry.height = source->h;
+    if (entry.texture) textureBytes_ += std::size_t(source->w) * std::size_t(source->h) * 4;
     if (!entry.texture) {
       logOnce("render:texture:" + std::to_string(source->w) + "x" + std::to_string(source->h),
               "cannot make a texture of " + std::to_string(source->w) + "x" + std::to_string(source->h) +
@@ -256,13 +263,26 @@ bool SdlCanvas::upload(Entry& entry, const BitmapData& picture) {
 void SdlCanvas::prune() {
   bool erased = false;
   for (auto it = textures_.begin(); it != textures_.end();) {
-    const Entry& e = it->second;
-    if (!e.tracked || e.owner.expired() || frame_ - e.lastFrame > IDLE_FRAMES) {
-      if (e.texture) SDL_DestroyTexture(e.texture);
+    Entry& e = it->second;
+    if (!e.tracked || e.owner.expired()) {
+      destroy(e);
       it = textures_.erase(it);
       erased = true;
     } else {
       ++it;
+    }
+  }
+  if (textureBytes_ > textureBudget_) {
+    // Past the bound: the least recently drawn go first, never one drawn in this frame.
+    std::vector<decltype(textures_)::iterator> idle;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+      if (it->second.lastFrame < frame_) idle.push_back(it);
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
+    for (auto it : idle) {
+      if (textureBytes_ <= textureBudget_) break;
+      destroy(it->second);
+      textures_.erase(it);
+      erased = true;
     }
   }
   if (erased) {

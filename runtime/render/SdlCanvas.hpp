@@ -16,7 +16,9 @@ class DisplayObject;
 class Stage;
 
 /// A Canvas over one SDL_Renderer. Figures and pictures both go through SDL_RenderGeometry; pictures are
-/// uploaded once into textures that are kept per BitmapData until its pixels change or it is destroyed.
+/// uploaded once into textures that are kept per BitmapData until its pixels change or it is destroyed, so a
+/// screen made again of pictures still in memory costs no upload. Past a bound in bytes the textures drawn
+/// least recently go first (they come back on use).
 ///
 /// Drawing happens between beginFrame and endFrame. The canvas must go before its SDL_Renderer does.
 class SdlCanvas : public Canvas {
@@ -51,8 +53,13 @@ class SdlCanvas : public Canvas {
   SDL_Rect currentClip() const { return clips_.empty() ? SDL_Rect{0, 0, 0, 0} : clips_.back(); }
   /// Number of textures held (for tests of the cache).
   std::size_t cachedTextures() const { return textures_.size(); }
-  /// A texture not drawn for this many frames is let go even while its picture lives (it comes back on use).
-  static constexpr std::uint64_t IDLE_FRAMES = 600;
+  /// Bytes of texture (4 a pixel) kept by default: as many as the art library keeps of decoded pictures.
+  static constexpr std::size_t DEFAULT_TEXTURE_BUDGET = std::size_t{128} << 20;
+  /// Sets the bound; textures past it go at the end of the next frame, least recently drawn first.
+  void setTextureBudget(std::size_t bytes) { textureBudget_ = bytes; }
+  std::size_t textureBudget() const { return textureBudget_; }
+  /// Bytes of the textures held.
+  std::size_t textureBytes() const { return textureBytes_; }
   /// Destroys every cached texture.
   void dropTextures();
 
@@ -74,6 +81,7 @@ class SdlCanvas : public Canvas {
   bool upload(Entry& entry, const BitmapData& picture);
   void applyClip();
   void prune();
+  void destroy(Entry& entry);
 
   SDL_Renderer* renderer_;
   Matrix stageToDevice_;
@@ -81,6 +89,8 @@ class SdlCanvas : public Canvas {
   bool clippedAway_ = false;
   std::uint64_t frame_ = 0;
   std::unordered_map<const BitmapData*, Entry> textures_;
+  std::size_t textureBudget_ = DEFAULT_TEXTURE_BUDGET;
+  std::size_t textureBytes_ = 0;
   // The last picture looked up: sprites of one picture drawn in a row skip the hash lookup.
   const BitmapData* lastPicture_ = nullptr;
   Entry* lastEntry_ = nullptr;
