@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,11 +36,15 @@ double nowMs() {
 /// One game from its launch, in a window drawn in software (SDL's offscreen video driver) or headless.
 class Game {
  public:
-  explicit Game(bool window) : window_(window) {
+  explicit Game(bool window, bool decodeAhead = true) : window_(window) {
     durar::AppData::reset();
     durar::SoundControl::reset();
     durar::ZOVa_SceneMain::unregisterAll();
     durar::registerScreens();
+    if (!decodeAhead) {
+      durar::ZOVa_SceneMain::preloadFrom("TitlePage", {});
+      durar::ZOVa_SceneMain::preloadFrom("SceneUnit", {});
+    }
     std::filesystem::remove_all(dataDir());
     rt::Options options;
     options.headless = !window;
@@ -84,16 +89,25 @@ class Game {
       std::printf("  %s: build %.1f ms, frame %.1f ms\n", key.c_str(), built - start, end - built);
     return end - start;
   }
-  /// Lets the screen's entrance play out (and the idle time decode ahead), then gives the median of `n`
-  /// normal frames; `worst` gets the slowest frame of the whole stay.
-  double settleAndTime(int n, double& worst) {
-    worst = 0;
-    for (int i = 0; i < 90; ++i) worst = std::max(worst, frame());
+  /// A stay on a screen: its entrance plays out (and the idle time decodes ahead) over 90 frames, then
+  /// `n` more are timed. Gives the median of those, the slowest frame of the whole stay and how many frames
+  /// of it missed the 60 Hz frame time.
+  struct Stay {
+    double median = 0, worst = 0;
+    int late = 0;
+  };
+  Stay stay(int n = 40) {
+    Stay out;
     std::vector<double> times;
-    for (int i = 0; i < n; ++i) times.push_back(frame());
-    worst = std::max(worst, *std::max_element(times.begin(), times.end()));
+    for (int i = 0; i < 90 + n; ++i) {
+      double ms = frame();
+      out.worst = std::max(out.worst, ms);
+      out.late += ms > rt::Clock::FRAME_MS;
+      if (i >= 90) times.push_back(ms);
+    }
     std::nth_element(times.begin(), times.begin() + n / 2, times.end());
-    return times[n / 2];
+    out.median = times[n / 2];
+    return out;
   }
   rt::Library& library() { return app_->service<rt::Library>(); }
   rt::App& app() { return *app_; }
@@ -111,54 +125,60 @@ void useWindowDrivers(bool window) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
 /// Each iteration is a fresh game: title page, Play (first visit of the map), Home, Play (return).
-/// Counters are milliseconds averaged over the iterations; "*_ratio" is a switch frame over a normal frame
-/// of the screen switched to; "title_worst_ms" is the slowest frame on the title page, while the map's
-/// pictures are decoded ahead in its idle time.
-void BM_ScreenSwitch(benchmark::State& state, bool window) {
+/// Counters are medians over the iterations, in milliseconds; "*_ratio" is a switch frame over a normal
+/// frame of the screen switched to; "*_worst_ms" is the slowest frame of a stay and "*_late" the number of its
+/// frames over 16.7 ms (on the title page the map's pictures are decoded ahead in idle time).
+void BM_ScreenSwitch(benchmark::State& state, bool window, bool decodeAhead) {
   useWindowDrivers(window);
-  double title = 0, titleFrame = 0, titleWorst = 0, mapFirst = 0, mapFrame = 0, home = 0, mapReturn = 0;
-  std::uint64_t decodesOnReturn = 0;
+  std::map<std::string, std::vector<double>> runs;
   for (auto _ : state) {
     std::unique_ptr<Game> game;
     try {
-      game = std::make_unique<Game>(window);
+      game = std::make_unique<Game>(window, decodeAhead);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;
     }
-    double worst = 0;
-    title += game->switchTo("Home");
-    titleFrame += game->settleAndTime(40, worst);
-    titleWorst += worst;
+    runs["title_first_ms"].push_back(game->switchTo("Home"));
+    Game::Stay title = game->stay();
     double first = game->switchTo("Menu");
-    mapFirst += first;
-    mapFrame += game->settleAndTime(40, worst);
+    Game::Stay map = game->stay();
     std::uint64_t decodes = game->library().pictures().decodes();
-    home += game->switchTo("Home");
-    game->settleAndTime(4, worst);
-    mapReturn += game->switchTo("Menu");
-    decodesOnReturn += game->library().pictures().decodes() - decodes;
+    double home = game->switchTo("Home");
+    game->stay(4);
+    double again = game->switchTo("Menu");
+    runs["title_frame_ms"].push_back(title.median);
+    runs["title_worst_ms"].push_back(title.worst);
+    runs["title_late"].push_back(title.late);
+    runs["map_first_ms"].push_back(first);
+    runs["map_first_ratio"].push_back(first / map.median);
+    runs["map_frame_ms"].push_back(map.median);
+    runs["map_worst_ms"].push_back(map.worst);
+    runs["map_late"].push_back(map.late);
+    runs["home_return_ms"].push_back(home);
+    runs["home_ratio"].push_back(home / title.median);
+    runs["map_return_ms"].push_back(again);
+    runs["map_ratio"].push_back(again / map.median);
+    runs["decodes_on_return"].push_back(double(game->library().pictures().decodes() - decodes));
     state.SetIterationTime(first / 1000);
   }
-  double n = double(state.iterations());
-  state.counters["title_first_ms"] = title / n;
-  state.counters["title_frame_ms"] = titleFrame / n;
-  state.counters["title_worst_ms"] = titleWorst / n;
-  state.counters["map_first_ms"] = mapFirst / n;
-  state.counters["map_first_ratio"] = mapFrame > 0 ? mapFirst / mapFrame : 0;
-  state.counters["map_frame_ms"] = mapFrame / n;
-  state.counters["home_return_ms"] = home / n;
-  state.counters["map_return_ms"] = mapReturn / n;
-  state.counters["home_ratio"] = titleFrame > 0 ? home / titleFrame : 0;
-  state.counters["map_ratio"] = mapFrame > 0 ? mapReturn / mapFrame : 0;
-  state.counters["decodes_on_return"] = double(decodesOnReturn) / n;
-  std::printf("%s: title first %.1f ms (frame %.2f, worst %.1f while decoding ahead); map first %.1f ms "
-              "(frame %.2f); Home %.1f ms (%.2fx); map again %.1f ms (%.2fx); %.0f decodes on return\n",
-              window ? "window, software" : "headless", title / n, titleFrame / n, titleWorst / n, mapFirst / n,
-              mapFrame / n, home / n, titleFrame > 0 ? home / titleFrame : 0, mapReturn / n,
-              mapFrame > 0 ? mapReturn / mapFrame : 0, double(decodesOnReturn) / n);
+  std::map<std::string, double> m;
+  for (const auto& [name, values] : runs) m[name] = state.counters[name] = median(values);
+  std::printf("%s, %s: title first %.1f ms (frame %.2f, worst %.1f, %.0f late); map first %.1f ms (%.2fx; frame %.2f, "
+              "worst %.1f, %.0f late); Home %.1f ms (%.2fx); map again %.1f ms (%.2fx); %.0f decodes on return\n",
+              window ? "window, software" : "headless", decodeAhead ? "decoding ahead" : "not decoding ahead",
+              m["title_first_ms"], m["title_frame_ms"], m["title_worst_ms"], m["title_late"], m["map_first_ms"],
+              m["map_first_ratio"], m["map_frame_ms"], m["map_worst_ms"], m["map_late"], m["home_return_ms"],
+              m["home_ratio"], m["map_return_ms"], m["map_ratio"], m["decodes_on_return"]);
 }
+
 /// Resident memory of the process in MiB.
 double residentMib() {
   long pages = 0, resident = 0;
@@ -189,11 +209,11 @@ void BM_ScreenSwitchMemory(benchmark::State& state) {
       game->app().renderer().setTextureBudget(bound);
     }
     double before = residentMib(), afterFirst = 0, afterFifth = 0, peak = 0;
-    double cachePeak = 0, texturePeak = 0, worst = 0;
+    double cachePeak = 0, texturePeak = 0;
     for (int round = 1; round <= ROUNDS; ++round) {
       for (const char* key : {"Home", "Menu"}) {
         game->switchTo(key);
-        game->settleAndTime(4, worst);
+        game->stay(4);
         cachePeak = std::max(cachePeak, double(game->library().pictures().bytes()) / (1 << 20));
         texturePeak = std::max(texturePeak, double(game->app().renderer().textureBytes()) / (1 << 20));
         peak = std::max(peak, residentMib());
@@ -217,8 +237,13 @@ void BM_ScreenSwitchMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenSwitchMemory)->Arg(0)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(BM_ScreenSwitch, window_software, true)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScreenSwitch, headless, false)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenSwitch, window_software, true, true)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenSwitch, headless, false, true)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The same without decoding ahead in idle time: the map's first visit decodes its pictures in its frame.
+BENCHMARK_CAPTURE(BM_ScreenSwitch, window_software_no_decoding_ahead, true, false)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/app/BuildInfo.hpp"
+#include "runtime/library/Library.hpp"
 #include "runtime/media/SoundChannel.hpp"
 #include "tests/support/TestApp.hpp"
 
@@ -205,6 +206,31 @@ TEST_F(GameStart, StateRecordIsInTheDump) {
   EXPECT_EQ(state["AppData"]["AppVersion"], "1.0.3");
   EXPECT_EQ(state["sceneMain"]["screen"], "Copyright");
   EXPECT_EQ(state["sceneMain"]["Map_PackNum"], 1);
+}
+
+TEST_F(GameStart, TheMapIsDecodedAheadOnTheTitlePageAndNothingIsDecodedOnReturns) {
+  start("Android");
+  auto& library = app->service<rt::Library>();
+  auto go = [this](const char* key) {
+    ZOVEvent::dispatcher().dispatchEvent(ZOVEvent(ZOVEvent::CHANGE_PACK, std::string(key)));
+    frames(2);
+  };
+  go("Home");
+  EXPECT_GT(library.preloadsQueued(), 0u) << "the title page queues the map's pictures";
+  frames(30);
+  EXPECT_GT(library.preloadsQueued(), 0u) << "a headless run has no idle time of its own";
+  app->runIdle(60000);
+  EXPECT_EQ(library.preloadsQueued(), 0u);
+  const auto decoded = library.pictures().decodes();
+
+  go("Menu");
+  EXPECT_EQ(library.pictures().decodes(), decoded) << "the map opens on pictures decoded ahead";
+  EXPECT_EQ(library.preloadsQueued(), 0u) << "the title page's pictures are still in memory";
+  for (const char* key : {"Home", "Menu", "Home"}) {
+    SCOPED_TRACE(key);
+    go(key);
+    EXPECT_EQ(library.pictures().decodes(), decoded);
+  }
 }
 
 }  // namespace
