@@ -19,8 +19,8 @@ std::shared_ptr<BitmapData> PictureCache::get(const std::string& path, double de
     return found->second->picture;
   }
   auto picture = BitmapData::load(path, density);
-  ++decodes_;
   if (!picture) return nullptr;
+  ++decodes_;
   std::size_t size = bytesOf(*picture);
   order_.push_front(Slot{key, picture, size});
   slots_.emplace(std::move(key), order_.begin());

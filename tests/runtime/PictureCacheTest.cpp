@@ -147,6 +147,7 @@ TEST(PictureCache, AMissingPictureLogsOnceAndGivesAnEmptyBitmap) {
   EXPECT_EQ(err.find(line, firstAt + 1), std::string::npos) << "logged once: " << err;
   EXPECT_EQ(lib.pictures().size(), 0u);
   EXPECT_EQ(lib.pictures().bytes(), 0u);
+  EXPECT_EQ(lib.pictures().decodes(), 0u);
 }
 
 TEST(PicturePreload, IdleTimeDecodesTheNextScreensPicturesAhead) {
