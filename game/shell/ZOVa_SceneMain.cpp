@@ -33,7 +33,7 @@ void logAnalytics(const std::string& event, const rt::Analytics::Params& params 
   rt::App::current().service<rt::Analytics>().logEvent(event, params);
 }
 
-
+/// Symbols whose pictures are decoded ahead while a screen is shown, by screen name.
 std::map<std::string, std::vector<std::string>>& preloads() {
   static std::map<std::string, std::vector<std::string>> symbols;
   return symbols;
