@@ -93,8 +93,9 @@ class Library {
   bool preloadUntil(double untilMs);
   /// Pictures queued to be decoded ahead.
   std::size_t preloadsQueued() const { return preloads_.size(); }
-  /// Time a picture is assumed to take to decode when deciding whether to begin one in idle time: the
-  /// largest front-screen pictures (1280x768) take about that.
+  /// Idle time that must be left to begin decoding a picture ahead. The map's cards take 2 to 4 ms; a
+  /// full-stage background (1280x768) takes 10 to 15 ms and may make one frame of a screen that is only
+  /// being looked at late, once, instead of the switch frame later.
   static constexpr double PRELOAD_SLICE_MS = 6;
 
   /// The language ("en", "tc" or "sc") of the default texts and language clips made from now on.
