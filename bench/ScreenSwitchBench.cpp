@@ -1,12 +1,11 @@
 // Switching screens in the real game: the title page, Play to the unit map (its first visit), Home (a
 // return to the title page) and Play again (a return to the map), on the built assets. The switch frame is
-// the navigation (the new screen built), one step of the loop and its drawing; it is set against a normal
-// frame of the same screen.
+// the navigation (the new screen built) and the loop's frame after it (step, draw); it is set against a
+// normal frame of the same screen. Resident memory over many such visits is measured too.
 #include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,20 +22,19 @@
 #include "game/shell/Main.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
+#include "runtime/anim/Clock.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/render/Renderer.hpp"
 
 namespace {
 
-double nowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double nowMs() { return rt::Clock::wallMs(); }
 
 /// One game from its launch, in a window drawn in software (SDL's offscreen video driver) or headless.
 class Game {
  public:
-  explicit Game(bool window, bool decodeAhead = true) : window_(window) {
+  explicit Game(bool window, bool decodeAhead = true) {
     durar::AppData::reset();
     durar::SoundControl::reset();
     durar::ZOVa_SceneMain::unregisterAll();
@@ -114,7 +112,6 @@ class Game {
 
  private:
   static std::string dataDir() { return (std::filesystem::temp_directory_path() / "durar-switch-bench").string(); }
-  bool window_;
   std::unique_ptr<rt::App> app_;
   std::shared_ptr<durar::Main> main_;
 };
