@@ -3,6 +3,7 @@
 // the navigation (the new screen built) and the loop's frame after it (step, draw); it is set against a
 // normal frame of the same screen. Resident memory over many such visits is measured too.
 #include <SDL.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -188,10 +189,12 @@ double residentMib() {
 
 /// Title page and map visited over and over, in a window drawn in software (so textures are in main memory
 /// too), with the picture and texture caches bounded at `range(0)` MiB each (0: their defaults). Resident
-/// memory after the first round trip and after the last: it stops growing once the caches are full.
+/// memory after the first round trip, the fifth and the last: it stops growing once the caches are full.
+/// "live" figures are taken after the C library gives its free heap back: with a small bound pictures are
+/// decoded again on every visit, and the heap the freed ones leave is kept by malloc without being in use.
 void BM_ScreenSwitchMemory(benchmark::State& state) {
   useWindowDrivers(true);
-  constexpr int ROUNDS = 30;
+  constexpr int ROUNDS = 60;
   for (auto _ : state) {
     std::unique_ptr<Game> game;
     try {
@@ -205,7 +208,13 @@ void BM_ScreenSwitchMemory(benchmark::State& state) {
       game->library().pictures().setBudget(bound);
       game->app().renderer().setTextureBudget(bound);
     }
-    double before = residentMib(), afterFirst = 0, afterFifth = 0, peak = 0;
+    std::map<std::string, double> at;
+    auto measure = [&](const std::string& when) {
+      at["rss_" + when + "_mib"] = residentMib();
+      malloc_trim(0);
+      at["live_" + when + "_mib"] = residentMib();
+    };
+    measure("start");
     double cachePeak = 0, texturePeak = 0;
     for (int round = 1; round <= ROUNDS; ++round) {
       for (const char* key : {"Home", "Menu"}) {
@@ -213,23 +222,19 @@ void BM_ScreenSwitchMemory(benchmark::State& state) {
         game->stay(4);
         cachePeak = std::max(cachePeak, double(game->library().pictures().bytes()) / (1 << 20));
         texturePeak = std::max(texturePeak, double(game->app().renderer().textureBytes()) / (1 << 20));
-        peak = std::max(peak, residentMib());
       }
-      if (round == 1) afterFirst = residentMib();
-      if (round == 5) afterFifth = residentMib();
+      if (round == 1) measure("round1");
+      if (round == 5) measure("round5");
     }
-    double last = residentMib();
-    state.counters["rss_start_mib"] = before;
-    state.counters["rss_round1_mib"] = afterFirst;
-    state.counters["rss_round5_mib"] = afterFifth;
-    state.counters["rss_last_mib"] = last;
-    state.counters["rss_peak_mib"] = peak;
-    state.counters["cache_peak_mib"] = cachePeak;
-    state.counters["texture_peak_mib"] = texturePeak;
-    std::printf("bound %s: resident %.1f MiB before, %.1f after one round trip, %.1f after 5, %.1f after %d "
-                "(peak %.1f); pictures held at most %.1f MiB, textures %.1f MiB\n",
-                state.range(0) > 0 ? (std::to_string(state.range(0)) + " MiB").c_str() : "default", before, afterFirst,
-                afterFifth, last, ROUNDS, peak, cachePeak, texturePeak);
+    measure("last");
+    for (const auto& [name, value] : at) state.counters[name] = value;
+    state.counters["pictures_peak_mib"] = cachePeak;
+    state.counters["textures_peak_mib"] = texturePeak;
+    std::printf("bound %s: resident (live) %.1f (%.1f) MiB before, %.1f (%.1f) after one round trip, %.1f (%.1f) "
+                "after 5, %.1f (%.1f) after %d; pictures held at most %.1f MiB, textures %.1f MiB\n",
+                state.range(0) > 0 ? (std::to_string(state.range(0)) + " MiB").c_str() : "default", at["rss_start_mib"],
+                at["live_start_mib"], at["rss_round1_mib"], at["live_round1_mib"], at["rss_round5_mib"],
+                at["live_round5_mib"], at["rss_last_mib"], at["live_last_mib"], ROUNDS, cachePeak, texturePeak);
   }
 }
 BENCHMARK(BM_ScreenSwitchMemory)->Arg(0)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
