@@ -19,8 +19,9 @@ namespace rt {
 /// and what is in use anyway.
 class PictureCache {
  public:
-  /// Enough for every picture of the front screens (about 30 MiB) and the last few of the 18 MiB
-  /// hidden-object pictures, while a phone keeps them and their textures in well under half a gigabyte.
+  /// Every picture of the front screens (about 30 MiB) and the last five of the hidden-object pictures
+  /// (2560x1748, 17 MiB each: the level played and those Next, Prev and Again lead to), not all fifteen;
+  /// with their textures, as many again, a phone keeps them in about a quarter of a gigabyte.
   static constexpr std::size_t DEFAULT_BUDGET = std::size_t{128} << 20;
 
   explicit PictureCache(std::size_t budgetBytes = DEFAULT_BUDGET) : budget_(budgetBytes) {}
