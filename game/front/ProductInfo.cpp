@@ -37,7 +37,7 @@ ProductInfo::ProductInfo(Settings settings) : settings_(std::move(settings)) {
   name = "productInfo";
   addMenuBackground(*this);
 
-  btnClose = library.createButton("ButtonClose");
+  btnClose = library.createButton("ButtonCloseCorner");
   btnClose->name = "btnClose";
   btnClose->x = AppData::wideLayout() ? CLOSE_X_WIDE : CLOSE_X_NARROW;
   btnClose->y = CLOSE_Y;

@@ -398,12 +398,12 @@ TEST_F(Panels, TheBuildsLinksAreOpened) {
 TEST_F(Panels, ProductInfoLayoutAndLanguage) {
   struct Case {
     std::string os, screenWidth, lang;
-    double closeX;
+    double closeX, viewRight;  // the visible strip's right edge in scene coordinates
   };
   const Case cases[] = {
-      {"Android", "", "en", ProductInfo::CLOSE_X_WIDE},
-      {"iOS", AppData::SCREEN_WIDTH_I5, "tc", ProductInfo::CLOSE_X_WIDE},
-      {"iOS", "", "sc", ProductInfo::CLOSE_X_NARROW},
+      {"Android", "", "en", ProductInfo::CLOSE_X_WIDE, 1024},
+      {"iOS", AppData::SCREEN_WIDTH_I5, "tc", ProductInfo::CLOSE_X_WIDE, 1024},
+      {"iOS", "", "sc", ProductInfo::CLOSE_X_NARROW, 896},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.os + " " + c.screenWidth);
@@ -414,6 +414,11 @@ TEST_F(Panels, ProductInfoLayoutAndLanguage) {
     EXPECT_EQ(panel.btnClose->name, "btnClose");
     EXPECT_EQ(panel.btnClose->x, c.closeX);
     EXPECT_EQ(panel.btnClose->y, ProductInfo::CLOSE_Y);
+    // Standing where the layout puts close buttons, its face still keeps out of the view's outer 40 px.
+    const rt::Rect face = panel.btnClose->getBounds(&panel);
+    EXPECT_LE(face.right(), c.viewRight - 40);
+    EXPECT_GE(face.top(), 40);
+    EXPECT_GE(face.width, 90) << "a child's fingertip";
     EXPECT_EQ(panel.getChildAt(0)->name, "bg");
     EXPECT_EQ(panel.getChildAs<rt::TextField>("appName_txt")->text(), "DURAR");
     EXPECT_EQ(panel.getChildAs<rt::TextField>("version_txt")->text(), AppData::AppVersion);
