@@ -100,6 +100,34 @@ TEST_F(FindCards, CardsHaveEveryLevelsFrameAndChildren) {
   EXPECT_NE(textIn(*topic->getChildAs<Clip>("txt_mc"), "name_txt"), a1);
 }
 
+/// Every text of the topic and closing cards fits its box in every language: no line runs past the box's
+/// sides and no line is cut off at its foot.
+TEST_F(FindCards, CardTextsFitTheirBoxes) {
+  auto topic = lib().createClip("Find_TopicTxt");
+  auto end = lib().createClip("Find_EndTxt");
+  for (const Level& level : kLevels) {
+    topic->gotoAndStop(level.key);
+    end->gotoAndStop(level.key);
+    for (const char* lang : kLanguages)
+      for (const auto& card : {topic, end}) {
+        auto texts = card->getChildAs<Clip>("txt_mc");
+        ASSERT_NE(texts, nullptr);
+        texts->gotoAndStop(lang);
+        for (int i = 0; i < texts->numChildren(); ++i) {
+          auto field = std::dynamic_pointer_cast<rt::TextField>(texts->getChildAt(i));
+          if (!field) continue;
+          SCOPED_TRACE(std::string(level.key) + " " + lang + " " + field->name + ": " + field->text());
+          if (field->boxWidth() > 0) {
+            EXPECT_LE(field->textWidth(), field->boxWidth());
+          }
+          if (field->boxHeight() > 0) {
+            EXPECT_LE(field->textHeight(), field->boxHeight()) << field->numLines() << " lines";
+          }
+        }
+      }
+  }
+}
+
 /// The star row: frames 1-3 show 1-3 stars to win, 4-6 the same number won, in other pictures.
 TEST_F(FindCards, TopicStarsShowTheWorthAndWhetherItIsWon) {
   auto topic = lib().createClip("Find_TopicTxt");

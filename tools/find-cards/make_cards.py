@@ -572,11 +572,12 @@ def build():
     for key in KEYS:
         words = texts["levels"][key]
         lang_texts(f"Find_TopicText{key}", lambda lang, w=words: {
-            "name_txt": (0, 0, text(56 if lang == "en" else 64, w["name"][lang], 380, 172, bold=True)),
-            "prompt_txt": (0, 182, text(40, w["prompt"][lang], 380, 116, color="#9E1F1B", bold=True)),
+            # boxes tall enough for two lines of name and two of prompt in Andika's line height
+            "name_txt": (0, 0, text(56 if lang == "en" else 64, w["name"][lang], 380, 184, bold=True)),
+            "prompt_txt": (0, 192, text(40, w["prompt"][lang], 380, 132, color="#9E1F1B", bold=True)),
         }, f"The name and prompt of level {key}.")
         lang_texts(f"Find_EndText{key}", lambda lang, w=words: {
-            "title_txt": (0, 0, text(44, texts["cardTitle"][lang], 440, 64, color="#2F7D3A", align="left", bold=True, multiline=False)),
+            "title_txt": (0, 0, text(44, texts["cardTitle"][lang], 440, 72, color="#2F7D3A", align="left", bold=True, multiline=False)),
             "fact_txt": (0, 80, fact_text(lang, w["fact"][lang])),
         }, f"The fact of level {key}.")
         topic_children += [{"name": "portrait", "picture": portrait_of(key), "frames": key, "x": 24, "y": 172},
