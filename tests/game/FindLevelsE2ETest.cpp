@@ -111,11 +111,14 @@ TEST_P(FindLevelsE2E, EachLevelPlaysFromItsTopicCardToItsEndCard) {
     const Level& l = level(run.levels[i]);
     const std::string key = l.key;
     SCOPED_TRACE(run.name + " " + key);
+    // Each level of a run takes one of the store's three hints.
     const std::string hintsBefore = std::to_string(3 - static_cast<int>(i));
     const std::string hintsAfter = std::to_string(2 - static_cast<int>(i));
 
     const json topic = dump(key + "_topic.json");
     EXPECT_EQ(topic["state"]["sceneMain"]["screen"], "Find");
+    EXPECT_EQ(topic["state"]["AppData"]["OperatingSystem"],
+              run.options.find("iOS") == std::string::npos ? "Android" : "iOS");
     const json* card = named(topic, "topicTxt");
     ASSERT_NE(card, nullptr) << "the topic card";
     EXPECT_EQ(card->value("currentLabel", ""), key);
