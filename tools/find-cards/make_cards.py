@@ -452,8 +452,11 @@ def add_creature(out, lib, kind, seed):
                                    "children": children}
 
 
-def fly_keys(x, y, s, start, rng):
+def fly_keys(x, y, s, start, rng, flip=False):
     dx = rng.choice([-1, 1]) * rng.uniform(140, 220)
+    if flip:
+        return [k(start, x=x, y=y, scaleX=-s, scaleY=s, alpha=1),
+                k(start + 50, tween=False, x=round(x + dx), y=round(y - 260), scaleX=round(-s * 0.45, 3), scaleY=round(s * 0.45, 3), alpha=0)]
     return [k(start, x=x, y=y, scale=s, alpha=1), k(start + 50, tween=False, x=round(x + dx), y=round(y - 260), scale=round(s * 0.45, 3), alpha=0)]
 
 
@@ -470,6 +473,13 @@ def add_expression(lib, key, level):
             start = 1 + 14 * (j - 1) if v == 3 else 1
             halo = {"name": f"halo{j}", "symbol": "FindHaloGrow", "x": x, "y": y, "scale": round(s * 1.25, 3)}
             child = {"name": f"c{j}", "symbol": f"FindAct_{kind}_wake", "x": x, "y": y, "scale": s}
+            # turned and facing as the painted creature is (one-variant levels only: J1's variants flip and hop)
+            flip = n == 1 and c.get("flip", False)
+            if n == 1 and c.get("angle"):
+                child["rotation"] = c["angle"]
+            if flip:
+                del child["scale"]
+                child.update({"scaleX": -s, "scaleY": s})
             if v == 2:
                 child["symbol"] = f"FindAct_{kind}_still"
                 if flier:
@@ -481,7 +491,7 @@ def add_expression(lib, key, level):
                 child["keys"] = [k(15, scaleX=s), k(27, scaleX=-s, tween=False), k(90, scaleX=-s), k(102, scaleX=s, tween=False)]
             elif flier and v != 3:
                 fly_at = {"kallima": 110, "whiteEye": 160}.get(kind, 90) if n == 1 else 150
-                child["keys"] = fly_keys(x, y, s, fly_at, rng)
+                child["keys"] = fly_keys(x, y, s, fly_at, rng, flip)
             if start > 1:
                 halo["frames"] = [start, ACT_FRAMES + 10]
                 child["frames"] = [start, ACT_FRAMES + 10]
