@@ -10,26 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-/// The object at a path of instance names in a dump's display tree, or null.
-const json* node(const json& root, const std::string& path) {
-  const json* at = &root;
-  std::size_t start = 0;
-  while (at) {
-    const std::size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    const json* next = nullptr;
-    if (at->contains("children"))
-      for (const json& child : (*at)["children"])
-        if (child.value("name", "") == part) {
-          next = &child;
-          break;
-        }
-    at = next;
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return at;
-}
+using rt::test::findPath;
 
 /// A hidden-object level played by the real game, by the script tests/e2e/find-level.txt.
 class FindLevelE2E : public rt::test::Executable {
@@ -58,7 +39,7 @@ TEST_F(FindLevelE2E, FindTheMantisThenAnswerTheNextLevelAndGoBackToTheMap) {
   EXPECT_EQ(topic["state"]["sceneMain"]["screen"], "Find");
   EXPECT_EQ(events(topic, "FindPage"), std::vector<std::string>{"A1"});
   EXPECT_EQ(plays(topic, "Music_BGM_Cicada2.mp3"), 1) << "A1's music";
-  EXPECT_EQ(node(topic["stage"], "main/sceneMain/content/find/findContent/pagePrev")->value("visible", true), false)
+  EXPECT_EQ(findPath(topic["stage"], "main/sceneMain/content/find/findContent/pagePrev")->value("visible", true), false)
       << "A1 has no previous-page arrow";
 
   const json found = dump("find_found.json");
@@ -69,8 +50,8 @@ TEST_F(FindLevelE2E, FindTheMantisThenAnswerTheNextLevelAndGoBackToTheMap) {
 
   const json end = dump("find_end.json");
   EXPECT_EQ(plays(end, "Effect_Right2.mp3"), 1) << "the stars sounded";
-  EXPECT_NE(node(end["stage"], "main/sceneMain/content/find/findContent/Again"), nullptr) << "the end card";
-  EXPECT_EQ(node(end["stage"], "main/sceneMain/content/find/findContent/starScore"), nullptr) << "the stars are gone";
+  EXPECT_NE(findPath(end["stage"], "main/sceneMain/content/find/findContent/Again"), nullptr) << "the end card";
+  EXPECT_EQ(findPath(end["stage"], "main/sceneMain/content/find/findContent/starScore"), nullptr) << "the stars are gone";
 
   const json next = dump("find_next.json");
   EXPECT_EQ(next["state"]["sceneMain"]["unitPage"], 2);
@@ -85,11 +66,11 @@ TEST_F(FindLevelE2E, FindTheMantisThenAnswerTheNextLevelAndGoBackToTheMap) {
   EXPECT_EQ(events(answer, "FindPagePass"), std::vector<std::string>{"A1"});
   EXPECT_EQ(plays(answer, "Effect_Bell.mp3"), 1);
   EXPECT_EQ(plays(answer, "Effect_Right2.mp3"), 1) << "no stars after the answer";
-  EXPECT_NE(node(answer["stage"], "main/sceneMain/content/find/findContent/Comment"), nullptr);
+  EXPECT_NE(findPath(answer["stage"], "main/sceneMain/content/find/findContent/Comment"), nullptr);
 
   const json back = dump("find_back.json");
   EXPECT_EQ(back["state"]["sceneMain"]["screen"], "ZOVa_SceneUnit");
-  const json* rate = node(back["stage"], "main/sceneMain/content/sceneUnit/mapContainer/unit1/rate_mc");
+  const json* rate = findPath(back["stage"], "main/sceneMain/content/sceneUnit/mapContainer/unit1/rate_mc");
   ASSERT_NE(rate, nullptr);
   EXPECT_EQ(rate->value("currentLabel", ""), "f100") << "the map shows A1's pass";
 }

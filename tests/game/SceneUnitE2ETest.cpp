@@ -15,26 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-/// The object at a path of instance names in a dump's display tree, or null.
-const json* node(const json& root, const std::string& path) {
-  const json* at = &root;
-  size_t start = 0;
-  while (at && start <= path.size()) {
-    size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    const json* next = nullptr;
-    if (at->contains("children"))
-      for (const json& child : (*at)["children"])
-        if (child.value("name", "") == part) {
-          next = &child;
-          break;
-        }
-    at = next;
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return at;
-}
+using rt::test::findPath;
 
 /// The game from the title page's Play to the unit map and into a unit, in each language, by the scripts in
 /// tests/e2e, against a house-ads list served on this machine.
@@ -78,12 +59,12 @@ TEST_F(SceneUnitE2E, PlayOpensTheMapWhichSwipesAndLeavesForAUnit) {
     EXPECT_EQ(open["state"]["sceneMain"]["screen"], "ZOVa_SceneUnit");
     EXPECT_EQ(open["state"]["AppData"]["LANGUAGE"], c.language);
     EXPECT_EQ(packNum(open), "1");
-    const json* map = node(open["stage"], "main/sceneMain/content/sceneUnit");
+    const json* map = findPath(open["stage"], "main/sceneMain/content/sceneUnit");
     ASSERT_NE(map, nullptr);
-    const json* name = node(*map, "mapContainer/unit1/txt");
+    const json* name = findPath(*map, "mapContainer/unit1/txt");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ((*name)["text"], c.mantis);
-    EXPECT_EQ((*node(*map, "mapContainer/unit10/txt"))["text"], c.finder);
+    EXPECT_EQ((*findPath(*map, "mapContainer/unit10/txt"))["text"], c.finder);
     const json& top = (*map)["children"].back();
     EXPECT_EQ(top["name"], "taloAD") << "the banner is on top of the map";
     EXPECT_EQ(top["x"], 144);

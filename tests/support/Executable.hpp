@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,26 @@ inline const nlohmann::json* findNamed(const nlohmann::json& node, const std::st
     for (const auto& child : node["children"])
       if (const auto* found = findNamed(child, name)) return found;
   return nullptr;
+}
+
+/// The object at a path of instance names ("main/sceneMain/content") below `node` in a dumped display tree,
+/// each name a child of the one before; null when there is none.
+inline const nlohmann::json* findPath(const nlohmann::json& node, const std::string& path) {
+  const nlohmann::json* at = &node;
+  for (std::size_t start = 0; at && start <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, slash - start);
+    const nlohmann::json* next = nullptr;
+    if (at->contains("children"))
+      for (const auto& child : (*at)["children"])
+        if (child.value("name", "") == part) {
+          next = &child;
+          break;
+        }
+    at = next;
+    start = slash + 1;
+  }
+  return at;
 }
 
 /// Runs the real `durar` executable in a temporary folder of its own, with no standard input.
