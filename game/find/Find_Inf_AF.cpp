@@ -36,12 +36,14 @@ Find_Inf_AF::Find_Inf_AF(const std::string& key) {
 
   auto& library = rt::App::current().service<rt::Library>();
   img = library.bitmapData("Find_Img" + key);
-  topicTxt = library.createClip("Find_TopicTxt");
-  endTxt = library.createClip("Find_EndTxt");
-  prompt = library.createClip("Find_Prompt");
-  expression = library.createClip("Find_Expression");
-  blackMask = library.createClip("Find_BlackMask");
-  bugClick = library.createClip("Find_BugClick");
+  // The per-level clips hold every level on frames labelled by key: made on this level's frame, only its
+  // pieces are built.
+  topicTxt = library.createClip("Find_TopicTxt", key);
+  endTxt = library.createClip("Find_EndTxt", key);
+  prompt = library.createClip("Find_Prompt", key);
+  expression = library.createClip("Find_Expression", key);
+  blackMask = library.createClip("Find_BlackMask", key);
+  bugClick = library.createClip("Find_BugClick", key);
   btnMask = library.createClip("Find_BtnMask");
   arrowTxt = library.createClip("Find_ArrowTxt");
   zzzMC = library.createClip("Find_ZZZMC");

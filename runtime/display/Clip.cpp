@@ -138,17 +138,44 @@ void Clip::setFrameScript(int frame, std::function<void()> fn) {
     ownedScripts_.erase(frame);
 }
 
-void Clip::addTimelineChild(std::shared_ptr<DisplayObject> instance, int firstFrame, int lastFrame,
-                            std::vector<Keyframe> keys) {
-  if (!instance) throw std::logic_error("Clip::addTimelineChild: the instance is null");
+void Clip::checkSpan(int firstFrame, int lastFrame) {
   if (firstFrame < 1 || lastFrame < firstFrame) {
     throw std::logic_error("Clip::addTimelineChild: the span " + std::to_string(firstFrame) + ".." +
                            std::to_string(lastFrame) + " must start at frame 1 or later and not end before it starts");
   }
+}
+
+void Clip::addTimelineChild(std::shared_ptr<DisplayObject> instance, int firstFrame, int lastFrame,
+                            std::vector<Keyframe> keys) {
+  if (!instance) throw std::logic_error("Clip::addTimelineChild: the instance is null");
+  checkSpan(firstFrame, lastFrame);
   std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.frame < b.frame; });
-  spans_.push_back(Span{std::move(instance), firstFrame, lastFrame, std::move(keys)});
+  spans_.push_back(Span{std::move(instance), nullptr, firstFrame, lastFrame, std::move(keys)});
   total_ = std::max(total_, lastFrame);
   syncTimeline();
+}
+
+void Clip::addTimelineChildOnDemand(Maker make, int firstFrame, int lastFrame, std::vector<Keyframe> keys) {
+  if (!make) throw std::logic_error("Clip::addTimelineChildOnDemand: the maker is empty");
+  checkSpan(firstFrame, lastFrame);
+  std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.frame < b.frame; });
+  spans_.push_back(Span{nullptr, std::move(make), firstFrame, lastFrame, std::move(keys)});
+  total_ = std::max(total_, lastFrame);
+  syncTimeline();
+}
+
+int Clip::timelineChildrenMade() const {
+  return static_cast<int>(std::count_if(spans_.begin(), spans_.end(), [](const Span& s) { return s.instance != nullptr; }));
+}
+
+void Clip::makeInstance(size_t spanIndex) {
+  // The maker may build a whole subtree; take it out first so that the span is made once even if that
+  // subtree reaches back here.
+  Maker make = std::move(spans_[spanIndex].make);
+  spans_[spanIndex].make = nullptr;
+  std::shared_ptr<DisplayObject> made = make();
+  if (!made) made = std::make_shared<Clip>();
+  if (spanIndex < spans_.size() && !spans_[spanIndex].instance) spans_[spanIndex].instance = std::move(made);
 }
 
 void Clip::arrive(int frame) {
@@ -167,12 +194,17 @@ void Clip::syncTimeline() {
   };
   // Handlers of "removed"/"added" may change the timeline: walk by index and keep each instance alive.
   for (size_t i = 0; i < spans_.size(); ++i) {
-    if (inSpan(spans_[i])) continue;
+    if (inSpan(spans_[i]) || !spans_[i].instance) continue;
     auto instance = spans_[i].instance;
     if (instance->parent() == this && !wanted(instance.get())) removeChild(*instance);
   }
   for (size_t i = 0; i < spans_.size(); ++i) {
     if (!inSpan(spans_[i])) continue;
+    if (!spans_[i].instance) {
+      if (!spans_[i].make) continue;
+      makeInstance(i);
+      if (i >= spans_.size() || !spans_[i].instance || !inSpan(spans_[i])) continue;
+    }
     auto instance = spans_[i].instance;
     // An instance that code moved to another parent stays there.
     if (!instance->parent()) placeInstance(i);
@@ -186,7 +218,7 @@ void Clip::placeInstance(size_t spanIndex) {
   int index = 0;
   for (size_t j = spanIndex; j-- > 0;) {
     const auto& below = spans_[j].instance;
-    if (below->parent() == this) {
+    if (below && below->parent() == this) {
       index = getChildIndex(*below) + 1;
       break;
     }

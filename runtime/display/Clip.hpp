@@ -23,7 +23,8 @@ namespace rt {
 ///
 /// Timeline children: each keeps one instance for the life of the clip. It is on the display list while the
 /// current frame is inside its span and taken off outside it; entering the span again brings back the same
-/// object (Flash would make a new one after a gap). After any frame change the new frame's children can be
+/// object (Flash would make a new one after a gap). A child given by a maker is made only when the clip first
+/// arrives inside its span, so frames never reached cost nothing. After any frame change the new frame's children can be
 /// found by name at once. Their poses (transform and alpha) are set from keyframes when the clip arrives at
 /// a frame whose pose differs from the one last set, so code may move a child freely between keyframes.
 /// Children added by code (addChild) are left alone by the timeline.
@@ -88,6 +89,13 @@ class Clip : public Container {
   /// frame is inside the span.
   void addTimelineChild(std::shared_ptr<DisplayObject> instance, int firstFrame, int lastFrame,
                         std::vector<Keyframe> keys = {});
+  /// Makes the child of a span on demand.
+  using Maker = std::function<std::shared_ptr<DisplayObject>()>;
+  /// As above, but the instance is made by `make` (once, on the first frame change or addition that finds the
+  /// clip inside the span) and kept from then on; a maker that gives null gets an empty Clip in its place.
+  void addTimelineChildOnDemand(Maker make, int firstFrame, int lastFrame, std::vector<Keyframe> keys = {});
+  /// Timeline children made so far.
+  int timelineChildrenMade() const;
 
   /// One tick of the timeline: the next frame while playing (looping at the end).
   void advance();
@@ -101,7 +109,8 @@ class Clip : public Container {
 
  private:
   struct Span {
-    std::shared_ptr<DisplayObject> instance;
+    std::shared_ptr<DisplayObject> instance;  // null until made
+    Maker make;
     int first, last;
     std::vector<Keyframe> keys;
     // Which pose was set last, so that a held pose is not set again every frame.
@@ -113,6 +122,8 @@ class Clip : public Container {
   void arrive(int frame);
   void syncTimeline();
   void placeInstance(size_t spanIndex);
+  void makeInstance(size_t spanIndex);
+  static void checkSpan(int firstFrame, int lastFrame);
   void applyPose(Span& span);
   void runScripts();
   int clampFrame(int frame, const char* call) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/anim/Clock.hpp"
@@ -146,8 +147,16 @@ std::shared_ptr<DisplayObject> Library::create(const std::string& className) {
   return build(className);
 }
 
-std::shared_ptr<Clip> Library::createClip(const std::string& className) {
-  if (entry(className, "clip")) return std::static_pointer_cast<Clip>(build(className));
+std::shared_ptr<Clip> Library::createClip(const std::string& className, std::string_view frameLabel) {
+  if (entry(className, "clip")) {
+    if (frameLabel.empty()) return std::static_pointer_cast<Clip>(build(className));
+    auto clip = std::make_shared<Clip>();
+    clip->symbolName = className;
+    if (!enterBuild(className)) return clip;
+    PopOnExit leave{building_};
+    fillClip(*clip, symbols_.at(className).spec, frameLabel);
+    return clip;
+  }
   auto empty = std::make_shared<Clip>();
   empty->symbolName = className;
   return empty;
@@ -220,14 +229,35 @@ bool Library::enterBuild(const std::string& className) {
   return false;
 }
 
-void Library::fillClip(Clip& clip, const SymbolSpec& spec) {
+void Library::fillClip(Clip& clip, const SymbolSpec& spec, std::string_view startLabel) {
   for (const Clip::Label& l : spec.labels) clip.addLabel(l.frame, l.name);
   clip.setTotalFrames(spec.totalFrames);
-  for (const SymbolSpec::Child& child : spec.children)
-    clip.addTimelineChild(buildChild(child), child.firstFrame, child.lastFrame, child.keys);
+  // Go to the first frame before the children come, so that only that frame's children are made.
+  if (!startLabel.empty()) clip.gotoAndStop(startLabel);
+  else if (spec.languages && clip.frameOfLabel(language_) > 0) clip.gotoAndStop(language_);
+  for (const SymbolSpec::Child& child : spec.children) {
+    // Specs are never removed from a library, so the child outlives the maker as long as the library does.
+    auto make = [self = std::weak_ptr<Library*>(self_), &child, owner = spec.className]() -> std::shared_ptr<DisplayObject> {
+      auto library = self.lock();
+      if (!library) {
+        auto empty = std::make_shared<Clip>();
+        empty->name = child.name;
+        return empty;
+      }
+      Library& lib = **library;
+      // Made later than its clip: the clip's symbol counts as being built, so a symbol that holds itself on
+      // a later frame is still cut off.
+      std::optional<PopOnExit> leave;
+      if (std::find(lib.building_.begin(), lib.building_.end(), owner) == lib.building_.end()) {
+        lib.building_.push_back(owner);
+        leave.emplace(lib.building_);
+      }
+      return lib.buildChild(child);
+    };
+    clip.addTimelineChildOnDemand(std::move(make), child.firstFrame, child.lastFrame, child.keys);
+  }
   // The script belongs to the clip, so the clip outlives every call of it.
   for (int frame : spec.stops) clip.setFrameScript(frame, [target = &clip] { target->stop(); });
-  if (spec.languages && clip.frameOfLabel(language_) > 0) clip.gotoAndStop(language_);
   if (spec.autoPlay) clip.play();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +29,8 @@ class TextField;
 /// Each create() gives a fresh subtree whose objects carry their instance names and whose root carries the
 /// symbol's class name (DisplayObject::symbolName). Clips are made stopped on frame 1 unless their symbol
 /// says "play"; a clip marked "languages" is made on the frame labelled with the current language.
+/// A clip's timeline children are made when the clip first reaches their span (Clip::addTimelineChildOnDemand),
+/// so the pictures of frames never shown are never decoded.
 /// Pictures are shared: every Bitmap of a class shows the same BitmapData while any of them lives. They are
 /// kept in a PictureCache bounded by decoded bytes, so a screen made again costs no decoding.
 ///
@@ -57,8 +61,10 @@ class Library {
 
   /// A new subtree for the symbol; an unknown class name logs once and gives an empty Clip.
   std::shared_ptr<DisplayObject> create(const std::string& className);
-  /// A new clip; another kind of symbol, or an unknown one, logs once and gives an empty Clip.
-  std::shared_ptr<Clip> createClip(const std::string& className);
+  /// A new clip; another kind of symbol, or an unknown one, logs once and gives an empty Clip. Given a frame
+  /// label of the symbol, the clip is made on that frame, so the children of frame 1 are not made for nothing
+  /// (an unknown label logs once and leaves it where it would be made).
+  std::shared_ptr<Clip> createClip(const std::string& className, std::string_view frameLabel = {});
   /// A new button; another kind of symbol, or an unknown one, logs once and gives an empty SimpleButton.
   std::shared_ptr<SimpleButton> createButton(const std::string& className);
   /// A new T (a Clip or Container subclass, made from `args`) holding the symbol's content, for classes that
@@ -110,7 +116,7 @@ class Library {
   std::shared_ptr<DisplayObject> build(const std::string& className);
   /// Marks a class name as being built; false (logged once) when it is already, that is, it contains itself.
   bool enterBuild(const std::string& className);
-  void fillClip(Clip& clip, const SymbolSpec& spec);
+  void fillClip(Clip& clip, const SymbolSpec& spec, std::string_view startLabel = {});
   std::shared_ptr<DisplayObject> buildChild(const SymbolSpec::Child& child);
   std::shared_ptr<DisplayObject> buildText(const SymbolSpec::Text& text);
   std::shared_ptr<BitmapData> picture(Entry& e);

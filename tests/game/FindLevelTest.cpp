@@ -1,6 +1,9 @@
 #include "game/find/Find_Inf_AF.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 
 #include "game/find/ZOVa_SceneUnit.hpp"
 #include "game/front/ZOVa_TitlePage.hpp"
+#include "runtime/library/Library.hpp"
 #include "runtime/store/Store.hpp"
 #include "tests/game/FindFixture.hpp"
 #include "tests/support/StoreLock.hpp"
@@ -86,6 +90,39 @@ TEST_F(FindLevel, EveryRecordCarriesItsRowOfTheTable) {
   }
   EXPECT_EQ(FindLevelTable::unitOf("ComingSoon"), 11);
   EXPECT_EQ(FindLevelTable::unitOf("K1"), 0);
+}
+
+TEST_F(FindLevel, ARecordBuildsOnlyItsOwnLevelsPieces) {
+  auto& library = app->service<rt::Library>();
+  auto record = std::make_unique<Find_Inf_AF>("C1");
+  for (const auto& clip : {record->topicTxt, record->endTxt, record->prompt, record->expression, record->blackMask,
+                           record->bugClick}) {
+    SCOPED_TRACE(clip->symbolName);
+    EXPECT_EQ(clip->currentLabel(), "C1") << "made on the level's frame";
+    const rt::SymbolSpec* spec = library.find(clip->symbolName);
+    ASSERT_NE(spec, nullptr);
+    const int frame = clip->currentFrame();
+    const auto onFrame = std::count_if(spec->children.begin(), spec->children.end(),
+                                       [&](const auto& c) { return c.firstFrame <= frame && frame <= c.lastFrame; });
+    EXPECT_EQ(clip->timelineChildrenMade(), onFrame) << "only the children of the level's frame";
+    EXPECT_LT(onFrame, static_cast<long>(spec->children.size()));
+  }
+  EXPECT_NE(record->blackMask->getChildByName("mask"), nullptr);
+  EXPECT_NE(record->expression->getChildByName("e_mc"), nullptr);
+
+  // The other levels' masks were never decoded: each one asked for now is decoded afresh, C1's is shared.
+  const std::uint64_t before = library.pictures().decodes();
+  EXPECT_NE(library.bitmapData("FindMaskC1"), nullptr);
+  EXPECT_EQ(library.pictures().decodes(), before);
+  int others = 0;
+  for (const auto& level : FindLevelTable::LEVELS) {
+    if (std::string(level.key) == "C1") continue;
+    const std::uint64_t was = library.pictures().decodes();
+    EXPECT_NE(library.bitmapData("FindMask" + std::string(level.key)), nullptr);
+    EXPECT_EQ(library.pictures().decodes(), was + 1) << level.key;
+    ++others;
+  }
+  EXPECT_EQ(others, 14);
 }
 
 TEST_F(FindLevel, OnlyTheFifteenKeysMakeARecord) {

@@ -37,6 +37,58 @@ Clip::Keyframe key(int frame, double x, double alpha = 1, bool tween = false) {
   return k;
 }
 
+TEST(Clip, ChildrenOnDemandAreMadeOnTheFirstArrivalAtTheirSpanAndKept) {
+  auto clip = std::make_shared<Clip>();
+  int made[4] = {};
+  for (int frame = 1; frame <= 3; ++frame)
+    clip->addTimelineChildOnDemand([&made, frame] {
+      ++made[frame];
+      return named("f" + std::to_string(frame));
+    }, frame, frame);
+  EXPECT_EQ(childNames(*clip), "f1");
+  auto one = clip->getChildByName("f1");
+  EXPECT_EQ(clip->timelineChildrenMade(), 1);
+  EXPECT_EQ(made[2] + made[3], 0);
+
+  clip->gotoAndStop(3);
+  EXPECT_NE(clip->getChildByName("f3"), nullptr) << "found right after the goto";
+  EXPECT_EQ(made[2], 0) << "a frame jumped over makes nothing";
+  EXPECT_EQ(made[3], 1);
+  auto three = clip->getChildByName("f3");
+  clip->gotoAndStop(1);
+  clip->gotoAndStop(3);
+  EXPECT_EQ(clip->getChildByName("f3"), three) << "the same instance across visits";
+  clip->gotoAndStop(1);
+  EXPECT_EQ(clip->getChildByName("f1"), one);
+  EXPECT_EQ(made[1], 1);
+  EXPECT_EQ(made[3], 1);
+  EXPECT_EQ(clip->timelineChildrenMade(), 2);
+
+  // Playing into a span makes it too, in its layer between the others.
+  clip->gotoAndPlay(1);
+  clip->advance();
+  EXPECT_EQ(made[2], 1);
+  EXPECT_EQ(childNames(*clip), "f2");
+
+  // A maker that gives nothing leaves an empty clip on the span; an empty maker is refused.
+  auto other = std::make_shared<Clip>();
+  other->addTimelineChildOnDemand([] { return std::shared_ptr<rt::DisplayObject>(); }, 1, 1);
+  ASSERT_EQ(other->numChildren(), 1);
+  EXPECT_NE(std::dynamic_pointer_cast<Clip>(other->getChildAt(0)), nullptr);
+  EXPECT_THROW(other->addTimelineChildOnDemand(Clip::Maker(), 1, 1), std::logic_error);
+}
+
+TEST(Clip, ChildrenOnDemandKeepTheirLayerAmongChildrenMadeEarlier) {
+  auto clip = std::make_shared<Clip>();
+  clip->addTimelineChildOnDemand([] { return named("low"); }, 1, 3);
+  clip->addTimelineChildOnDemand([] { return named("mid"); }, 2, 3);
+  clip->addTimelineChildOnDemand([] { return named("high"); }, 1, 3);
+  clip->addChild(named("code"));
+  EXPECT_EQ(childNames(*clip), "low,high,code");
+  clip->gotoAndStop(2);
+  EXPECT_EQ(childNames(*clip), "low,mid,high,code");
+}
+
 TEST(Clip, ChildrenLiveOnTheirFrameSpans) {
   auto clip = std::make_shared<Clip>();
   auto a = named("a"), b = named("b"), all = named("all");

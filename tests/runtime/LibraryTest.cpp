@@ -284,6 +284,49 @@ TEST_F(LibraryFiles, SymbolsThatContainThemselvesAreCutOff) {
   EXPECT_EQ(cut->numChildren(), 0);
 }
 
+TEST_F(LibraryFiles, PicturesOfFramesNeverReachedAreNeverDecoded) {
+  std::filesystem::create_directories(dir.path() / "art");
+  for (const char* name : {"one", "two", "three"}) {
+    rt::BitmapData picture(4, 4);
+    ASSERT_TRUE(rt::savePng(picture, (dir.path() / "art" / (std::string(name) + ".png")).string()));
+  }
+  write(dir.path() / "frames.json", R"({"symbols": {
+    "One": {"kind": "bitmap", "art": "one"}, "Two": {"kind": "bitmap", "art": "two"},
+    "Three": {"kind": "bitmap", "art": "three"},
+    "Holder": {"kind": "clip", "children": [{"name": "pic", "picture": "Three"}]},
+    "Frames": {"kind": "clip", "labels": {"a": 1, "b": 2, "c": 3}, "children": [
+      {"name": "pic", "picture": "One", "frames": "a"}, {"name": "pic", "picture": "Two", "frames": "b"},
+      {"name": "holder", "symbol": "Holder", "frames": "c"}]},
+    "Later": {"kind": "clip", "frames": 2, "children": [{"name": "again", "symbol": "Later", "frames": 2}]}}})");
+  Library lib(dir.str(), dir.str());
+  auto clip = lib.createClip("Frames");
+  EXPECT_EQ(lib.pictures().decodes(), 1u);
+  ASSERT_NE(clip->getChildByName("pic"), nullptr);
+  clip->gotoAndStop("c");
+  EXPECT_EQ(lib.pictures().decodes(), 2u) << "frame b is jumped over; c's symbol is made with its picture";
+  ASSERT_NE(clip->getChildAs<Clip>("holder"), nullptr);
+  EXPECT_NE(clip->getChildAs<Clip>("holder")->getChildByName("pic"), nullptr);
+
+  // Made on a labelled frame: frame 1's picture is not decoded either.
+  auto atB = lib.createClip("Frames", "b");
+  EXPECT_EQ(atB->currentFrame(), 2);
+  EXPECT_EQ(atB->timelineChildrenMade(), 1);
+  EXPECT_EQ(lib.pictures().decodes(), 3u) << "One and Three are still in memory, Two is new";
+  EXPECT_EQ(lib.createClip("Frames", "nowhere")->currentFrame(), 1);
+
+  // A symbol that holds itself on a later frame is still cut off when that frame is reached.
+  auto later = lib.createClip("Later");
+  later->gotoAndStop(2);
+  auto again = later->getChildAs<Clip>("again");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->totalFrames(), 1) << "the cut-off copy is an empty clip";
+
+  // A clip that outlives its library makes empty children of its own names.
+  auto orphan = std::make_unique<Library>(dir.str(), dir.str())->createClip("Frames");
+  orphan->gotoAndStop("b");
+  EXPECT_NE(orphan->getChildByName("pic"), nullptr);
+}
+
 TEST_F(LibraryFiles, BuildIntoRefusesWhatIsNotAClipAndKeepsTheTargetEmpty) {
   write(dir.path() / "lib.json", R"({"symbols": {
     "Pic": {"kind": "bitmap", "art": "none"},
