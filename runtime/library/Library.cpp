@@ -202,7 +202,14 @@ void Library::queuePictures(const std::string& className, std::unordered_set<std
     if (!c.symbol.empty()) queuePictures(c.symbol, seen);
     if (!c.picture.empty()) queuePictures(c.picture, seen);
   };
-  for (const SymbolSpec::Child& c : spec.children) child(c);
+  // A clip makes the children of other frames only when it gets there: ahead of time, only the frame it is
+  // made on is worth decoding.
+  int start = 1;
+  if (spec.languages)
+    for (const Clip::Label& l : spec.labels)
+      if (l.name == language_) start = l.frame;
+  for (const SymbolSpec::Child& c : spec.children)
+    if (c.firstFrame <= start && start <= c.lastFrame) child(c);
   for (const auto* state : {&spec.up, &spec.over, &spec.down, &spec.hit})
     if (*state) child(**state);
 }

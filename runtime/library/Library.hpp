@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -90,8 +89,8 @@ class Library {
   std::string picturePath(const SymbolSpec& bitmap) const;
   /// The decoded pictures kept for screens to come (its bound can be set, its decodes counted).
   PictureCache& pictures() { return pictures_; }
-  /// Queues the pictures of these symbols, and of every symbol inside them, to be decoded ahead of a screen
-  /// likely to come; the App's idle time decodes them (preloadUntil). Pictures in memory are skipped, and
+  /// Queues the pictures of these symbols, and of every symbol inside them on the frame a clip is made on
+  /// (the frames a clip has not reached make nothing), to be decoded ahead of a screen likely to come; the App's idle time decodes them (preloadUntil). Pictures in memory are skipped, and
   /// nothing is decoded ahead once the cache is full. An unknown class name is skipped quietly.
   void preload(const std::vector<std::string>& classNames);
   /// Decodes queued pictures while a picture's decoding can still end before `untilMs` (Clock::wallMs);
@@ -134,6 +133,8 @@ class Library {
   std::deque<std::pair<std::string, double>> preloads_;
   Connection frameHook_;
   Connection idleHook_;
+  // Lets the makers of timeline children not yet made know whether this library still exists.
+  std::shared_ptr<Library*> self_ = std::make_shared<Library*>(this);
 };
 
 }  // namespace rt

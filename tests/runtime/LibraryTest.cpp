@@ -299,6 +299,8 @@ TEST_F(LibraryFiles, PicturesOfFramesNeverReachedAreNeverDecoded) {
       {"name": "holder", "symbol": "Holder", "frames": "c"}]},
     "Later": {"kind": "clip", "frames": 2, "children": [{"name": "again", "symbol": "Later", "frames": 2}]}}})");
   Library lib(dir.str(), dir.str());
+  lib.preload({"Frames"});
+  EXPECT_EQ(lib.preloadsQueued(), 1u) << "decoding ahead takes only the frame the clip is made on";
   auto clip = lib.createClip("Frames");
   EXPECT_EQ(lib.pictures().decodes(), 1u);
   ASSERT_NE(clip->getChildByName("pic"), nullptr);
