@@ -319,6 +319,13 @@ void BM_VisitEveryLevel(benchmark::State& state) {
   state.counters["bound_MiB"] = double(pictures.budget()) / MiB;
   state.counters["cache_MiB"] = double(pictures.bytes()) / MiB;
   state.counters["decoded"] = double(pictures.decodes());
+  // What stays once the cache lets go of everything nothing else holds: what the left levels still keep.
+  pictures.setBudget(0);
+  app->step();
+  renderer->renderStage(app->stage());
+  malloc_trim(0);
+  state.counters["emptied_heap_MiB"] = heapBytes() / MiB;
+  state.counters["emptied_cache_MiB"] = double(pictures.bytes()) / MiB;
 }
 BENCHMARK(BM_VisitEveryLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
