@@ -67,6 +67,7 @@ class RecordingCanvas : public rt::Canvas {
     draws.push_back(std::move(d));
   }
   void drawBitmap(const rt::BitmapData& picture, const rt::Matrix& toDevice, double alpha, bool smoothing) override {
+    if (std::lround(std::clamp(alpha, 0.0, 1.0) * 255) == 0) return;  // the canvas skips these too
     Draw d;
     d.kind = Draw::Kind::Bitmap;
     d.indices = {0, 1, 2, 0, 2, 3};
@@ -99,7 +100,8 @@ class RecordingCanvas : public rt::Canvas {
 /// The recorded frame through SDL directly: one texture a picture, made once, and the same geometry calls.
 class RawFrame {
  public:
-  explicit RawFrame(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// `copies`: upright pictures by SDL_RenderCopyF, the rest by SDL_RenderGeometry; else all by geometry.
+  RawFrame(SDL_Renderer* renderer, bool copies) : renderer_(renderer), copies_(copies) {}
   ~RawFrame() {
     for (auto& [picture, texture] : textures_) SDL_DestroyTexture(texture);
   }
@@ -114,9 +116,22 @@ class RawFrame {
           SDL_RenderGeometry(renderer_, nullptr, d.vertices.data(), int(d.vertices.size()), d.indices.data(),
                              int(d.indices.size()));
           break;
-        case RecordingCanvas::Draw::Kind::Bitmap:
-          SDL_RenderGeometry(renderer_, texture(*d.picture, d.smoothing), d.vertices.data(), 4, d.indices.data(), 6);
+        case RecordingCanvas::Draw::Kind::Bitmap: {
+          SDL_Texture* t = texture(*d.picture, d.smoothing);
+          const SDL_Vertex* v = d.vertices.data();
+          // Upright and unflipped: a plain scaled copy, as hand-written code would draw it.
+          if (copies_ && v[0].position.y == v[1].position.y && v[0].position.x == v[3].position.x &&
+              v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y) {
+            SDL_FRect dst{v[0].position.x, v[0].position.y, v[1].position.x - v[0].position.x,
+                          v[3].position.y - v[0].position.y};
+            SDL_SetTextureAlphaMod(t, v[0].color.a);
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+          } else {
+            SDL_SetTextureAlphaMod(t, 255);
+            SDL_RenderGeometry(renderer_, t, v, 4, d.indices.data(), 6);
+          }
           break;
+        }
         case RecordingCanvas::Draw::Kind::PushClip: {
           SDL_Rect r{int(std::floor(d.clip.x)), int(std::floor(d.clip.y)), int(std::ceil(d.clip.width)),
                      int(std::ceil(d.clip.height))};
@@ -144,6 +159,7 @@ class RawFrame {
     return t;
   }
   SDL_Renderer* renderer_;
+  bool copies_;
   std::map<const rt::BitmapData*, SDL_Texture*> textures_;
 };
 
@@ -208,7 +224,8 @@ double residentBytes() {
 double heapBytes() { return double(mallinfo2().uordblks); }
 
 /// The level zoomed to the maximum, dragged back and forth a little every frame, a sparkle burst going on
-/// over it; "ratio" is the display tree's frame over the same frame through raw SDL.
+/// over it; "ratio" is the display tree's frame over the same frame through raw SDL geometry, "copies_ratio"
+/// over raw SDL drawing its upright pictures by SDL_RenderCopyF.
 void BM_ZoomedDrag(benchmark::State& state, bool gl, const char* key) {
   std::string why;
   auto renderer = openRenderer(gl, why);
@@ -232,12 +249,11 @@ void BM_ZoomedDrag(benchmark::State& state, bool gl, const char* key) {
   for (int i = 0; i < 90; ++i) app->step();
 
   SDL_Renderer* sdl = renderer->sdlRenderer();
-  RawFrame raw(sdl);
+  RawFrame raw(sdl, false), rawCopies(sdl, true);
   RecordingCanvas frame;
-  double treeMs = 0, rawMs = 0, stepMs = 0;
+  double treeMs = 0, rawMs = 0, copiesMs = 0, stepMs = 0;
   long frames = 0;
   std::size_t draws = 0;
-  bool treeFirst = true;
   for (auto _ : state) {
     // The drag: a slow sweep across the reachable area.
     double t = 0.5 + 0.5 * std::sin(double(frames) * 0.05);
@@ -249,23 +265,25 @@ void BM_ZoomedDrag(benchmark::State& state, bool gl, const char* key) {
     frame.draws.clear();
     app->stage().render(frame, {}, 1);
     draws = frame.draws.size();
-    for (int pass = 0; pass < 2; ++pass) {
-      bool tree = (pass == 0) == treeFirst;
+    // The three ways in turns, starting with a different one each frame.
+    for (int pass = 0; pass < 3; ++pass) {
+      int way = (pass + int(frames)) % 3;
       start = rt::Clock::wallMs();
-      if (tree)
+      if (way == 0)
         renderer->renderStage(app->stage());
       else
-        raw.draw(frame, app->stage().background);
+        (way == 1 ? raw : rawCopies).draw(frame, app->stage().background);
       finish(sdl);
-      (tree ? treeMs : rawMs) += rt::Clock::wallMs() - start;
+      (way == 0 ? treeMs : way == 1 ? rawMs : copiesMs) += rt::Clock::wallMs() - start;
     }
-    treeFirst = !treeFirst;
     ++frames;
   }
   double n = double(frames);
   state.counters["tree_ms"] = treeMs / n;
   state.counters["raw_ms"] = rawMs / n;
   state.counters["ratio"] = rawMs > 0 ? treeMs / rawMs : 0;
+  state.counters["copies_ms"] = copiesMs / n;
+  state.counters["copies_ratio"] = copiesMs > 0 ? treeMs / copiesMs : 0;
   state.counters["step_ms"] = stepMs / n;
   state.counters["draws"] = double(draws);
   state.SetLabel(renderer->backendName() + " " + key);

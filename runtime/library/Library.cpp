@@ -243,12 +243,14 @@ void Library::fillClip(Clip& clip, const SymbolSpec& spec, std::string_view star
   if (!startLabel.empty()) clip.gotoAndStop(startLabel);
   else if (spec.languages && clip.frameOfLabel(language_) > 0) clip.gotoAndStop(language_);
   for (const SymbolSpec::Child& child : spec.children) {
-    // Specs are never removed from a library, so the child outlives the maker as long as the library does.
-    auto make = [self = std::weak_ptr<Library*>(self_), &child, owner = spec.className]() -> std::shared_ptr<DisplayObject> {
+    // Specs are never removed from a library, so the child's spec lives as long as the library does; past
+    // that only what the maker holds itself may be read.
+    auto make = [self = std::weak_ptr<Library*>(self_), &child, owner = spec.className,
+                 name = child.name]() -> std::shared_ptr<DisplayObject> {
       auto library = self.lock();
       if (!library) {
         auto empty = std::make_shared<Clip>();
-        empty->name = child.name;
+        empty->name = name;
         return empty;
       }
       Library& lib = **library;
