@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -294,6 +295,29 @@ BENCHMARK_CAPTURE(BM_ZoomedDrag, software_A1, false, "A1")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_ZoomedDrag, opengl_A1, true, "A1")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_ZoomedDrag, software_J1, false, "J1")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_ZoomedDrag, opengl_J1, true, "J1")->Unit(benchmark::kMillisecond)->MinTime(2);
+
+/// Building a level's record from cold (no picture of it in memory): its photograph and its pieces.
+void BM_LevelRecord(benchmark::State& state, const char* key) {
+  auto app = openGame("durar-find-bench-record");
+  auto& pictures = app->service<rt::Library>().pictures();
+  const std::size_t bound = pictures.budget();
+  std::uint64_t decoded = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = pictures.decodes();
+    auto record = std::make_unique<durar::Find_Inf_AF>(key);
+    decoded = pictures.decodes() - before;
+    benchmark::DoNotOptimize(record);
+    state.PauseTiming();
+    record.reset();
+    pictures.setBudget(0);
+    pictures.setBudget(bound);
+    state.ResumeTiming();
+  }
+  state.counters["decoded"] = double(decoded);
+  state.SetLabel(key);
+}
+BENCHMARK_CAPTURE(BM_LevelRecord, A1, "A1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelRecord, J1, "J1")->Unit(benchmark::kMillisecond);
 
 /// Every level visited in page order, each drawn for a second and left, as the map and the page arrows lead.
 /// Memory after the first visit against after all fifteen: what a left level keeps must stay within the
