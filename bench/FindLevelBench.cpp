@@ -28,6 +28,7 @@
 #include "game/shell/AppData.hpp"
 #include "game/shell/FindLevelTable.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
+#include "bench/BenchRenderers.hpp"
 #include "runtime/anim/Clock.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/display/BitmapData.hpp"
@@ -164,28 +165,8 @@ class RawFrame {
   std::map<const rt::BitmapData*, SDL_Texture*> textures_;
 };
 
-void finish(SDL_Renderer* renderer) {
-  Uint32 pixel = 0;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-  benchmark::DoNotOptimize(pixel);
-}
-
-std::unique_ptr<rt::Renderer> openRenderer(bool gl, std::string& why) {
-  if (!gl) return rt::Renderer::createHeadless(Stage::DEFAULT_WIDTH, Stage::DEFAULT_HEIGHT);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  try {
-    auto r = rt::Renderer::createWindow({}, Stage::DEFAULT_WIDTH, Stage::DEFAULT_HEIGHT);
-    if (r->backendName().find("opengl") == std::string::npos) {
-      why = "SDL gave the '" + r->backendName() + "' renderer, not OpenGL";
-      return nullptr;
-    }
-    return r;
-  } catch (const rt::WindowError& e) {
-    why = e.what();
-    return nullptr;
-  }
-}
+using bench::finish;
+using bench::openRenderer;
 
 /// A headless game on the built assets, its store in a fresh folder.
 std::unique_ptr<rt::App> openGame(const std::string& name) {

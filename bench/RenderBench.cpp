@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRenderers.hpp"
 #include "runtime/anim/Clock.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Shape.hpp"
@@ -98,30 +99,8 @@ class RawSprites {
   std::vector<SDL_Texture*> textures_;
 };
 
-/// Waits for the frame to be finished (reading a pixel back makes the GPU catch up).
-void finish(SDL_Renderer* renderer) {
-  Uint32 pixel = 0;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-  benchmark::DoNotOptimize(pixel);
-}
-
-std::unique_ptr<rt::Renderer> openRenderer(bool gl, std::string& why) {
-  if (!gl) return rt::Renderer::createHeadless(Stage::DEFAULT_WIDTH, Stage::DEFAULT_HEIGHT);
-  // A GL context without a display: SDL's offscreen driver over EGL.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  try {
-    auto r = rt::Renderer::createWindow({}, Stage::DEFAULT_WIDTH, Stage::DEFAULT_HEIGHT);
-    if (r->backendName().find("opengl") == std::string::npos) {
-      why = "SDL gave the '" + r->backendName() + "' renderer, not OpenGL";
-      return nullptr;
-    }
-    return r;
-  } catch (const rt::WindowError& e) {
-    why = e.what();
-    return nullptr;
-  }
-}
+using bench::finish;
+using bench::openRenderer;
 
 /// 2000 rotated, scaled, translucent pictures: through the display tree, and through raw SDL calls on the same
 /// renderer, frame after frame in turns. "ratio" is tree time over raw time.
