@@ -138,6 +138,7 @@ TEST_F(Scroller, DragsAndFlicksComeToRestInsideTheRange) {
       {"pulled down past the top springs back onto it", 200, 400, 30, 0, 0, 0},
       {"pulled a little past the top and let go", 200, 60, 30, 0, 0, 0},
       {"flicked a little past the top and let go at once", 200, 60, 1, -20, 0, 0},
+      {"let go in the margin with the strip far behind the finger", 200, 80, 3, 0, 0, 0},
       {"pulled up past the bottom springs back onto it", 700, -600, 30, -800, -1000, -1000},
       {"pulled a little past the bottom and let go", 700, -50, 30, -990, -1000, -1000},
   };
