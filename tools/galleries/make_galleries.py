@@ -160,7 +160,8 @@ def build():
         creatures = entry["creatures"]
         height = gallery_height(len(creatures))
         gallery.append({"name": "panel", "frames": letter,
-                        "shape": {"type": "roundRect", "width": WIDTH, "height": height, "radius": 44,
+                        # inset by half its outline, so that the gallery's box is exactly WIDTH x height
+                        "shape": {"type": "roundRect", "x": 2, "y": 2, "width": WIDTH - 4, "height": height - 4, "radius": 44,
                                   "fill": "#CDEFFC", "fillAlpha": 0.9, "line": "#FFFFFF", "lineWidth": 4}})
         px, py, _, _ = PLAQUE
         gallery.append({"name": "plaque", "frames": letter, "picture": "CategoryPlaqueArt", "x": px, "y": py})
