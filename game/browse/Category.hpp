@@ -45,11 +45,17 @@ class Category : public StageListenerMC {
   Category(std::string letter, Settings settings);
   ~Category() override;
 
+  /// The gallery: one frame per category letter, its words in the frame's txt_mc, one frame per language.
   std::shared_ptr<rt::Clip> editable_mc;
+  /// The banner for the full edition, on top of everything, one frame per language.
   std::shared_ptr<rt::Clip> banner_mc;
+  /// The category letter, "A" to "I".
   std::string frameLabel;
+  /// The close button "close_btn", back to the map.
   std::shared_ptr<rt::SimpleButton> btnClose;
+  /// Scrolls the gallery; gone once the screen leaves.
   std::shared_ptr<Category_BitmapScroller> scroller;
+  /// The background picture and the bitmap that shows it, under everything.
   std::shared_ptr<rt::BitmapData> bgBd;
   std::shared_ptr<rt::Bitmap> bg;
 
