@@ -492,7 +492,7 @@ def build():
             {"name": "face", "picture": "QuizCardOpenArt", "frames": 2},
             {"name": "face", "picture": "QuizCardPressedArt", "frames": 3},
             {"name": "lock", "picture": "QuizPadlockArt", "frames": 1, "x": 67, "y": 126},
-            {"name": "levelLang_mc", "symbol": f"QuizLevelCaption{n}", "frames": [1, 3], "x": 0, "y": 12, "alpha": 0.6,
+            {"name": "levelLang_mc", "symbol": f"QuizLevelCaption{n}", "frames": [1, 3], "x": 0, "y": 12, "alpha": 0.75,
              "keys": [{"frame": 2, "alpha": 1}, {"frame": 3, "y": 12 + SINK}]},
             {"name": "medal_mc", "symbol": "QuizMedal", "frames": [2, 3], "x": 122, "y": 184, "keys": [{"frame": 3, "y": 184 + SINK}]},
             {"name": "star", "picture": "QuizStarIconArt", "frames": [2, 3], "x": 50, "y": 264, "keys": [{"frame": 3, "y": 264 + SINK}]},
