@@ -383,7 +383,7 @@ def helper_frog_svg():
     """The frog sitting on the paper with a question in its thought bubble; only the free edition shows it."""
     b, s, li = FROG["body"], FROG["shade"], FROG["light"]
     defs = rgrad("fb", [(0, li), (0.55, b), (1, s)], 0.4, 0.3, 0.8) + rgrad("eye", [(0, "#F5D76E"), (1, "#C8901E")], 0.4, 0.4, 0.7)
-    body = (f'<ellipse cx="122" cy="318" rx="90" ry="12" fill="{INK}" opacity="0.15"/>'
+    body = (f'<ellipse cx="122" cy="316" rx="90" ry="10" fill="{INK}" opacity="0.15"/>'
             # thought bubble with a question mark
             f'<circle cx="98" cy="150" r="8" fill="#FFFFFF" stroke="{INK}" stroke-width="3"/><circle cx="116" cy="122" r="12" fill="#FFFFFF" stroke="{INK}" stroke-width="3"/>'
             f'<path d="M90 24 C90 -4 200 -4 200 30 C226 40 222 96 194 100 C180 124 120 120 112 96 C80 92 70 44 90 24 Z" fill="#FFFFFF" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
@@ -506,7 +506,7 @@ def build():
                                             "2 open (the caption, the medal, the best count out of 5), 3 pressed (the same, sunk onto its lip).",
                                  "children": children}
     lib["QuizHelperFrogArt"] = bitmap(out.art("helper-frog", helper_frog_svg()))
-    table_children = [{"name": "frog", "picture": "QuizHelperFrogArt", "x": CARD_CENTRES[2] - 118, "y": CARD_Y + 8}]
+    table_children = [{"name": "frog", "picture": "QuizHelperFrogArt", "x": CARD_CENTRES[2] - 118, "y": CARD_Y + 12}]
     for n, cx in enumerate(CARD_CENTRES, start=1):
         table_children.append({"name": f"level{n}_mc", "symbol": f"QuizALevel{n}", "x": cx - CARD_W // 2, "y": CARD_Y})
     table_children.append({"name": "quitQuiz_btn", "symbol": "ButtonHome", "x": HOME_AT[0], "y": HOME_AT[1]})
