@@ -194,7 +194,6 @@ TEST_F(QuizFramesArt, EverythingSitsInsideTheViewsAndClearOfTheBanner) {
   }
   for (const char* board : {"QuizPassboard", "QuizScoreboard"}) {
     auto b = lib().createClip(board);
-    everyFrame(*b, [&](rt::DisplayObject&) {});
     inSafeArea(b->getBounds(b.get()), board);
     auto back = child<rt::SimpleButton>(*b, "previous_btn");
     ASSERT_NE(back, nullptr);
