@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/app/DeviceView.hpp"
+#include "runtime/app/InputRouter.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/SimpleButton.hpp"
@@ -237,6 +238,19 @@ TEST_P(QuizQuestionsPictures, EveryQuestionAndCard) {
         clip->getChildAs<Clip>("topic_mc")->gotoAndStop(lang);
         clip->getChildAs<rt::TextField>("levelNum_txt")->setText(std::to_string(f));
         shoot(std::string(level.name) + "-" + std::to_string(f) + "-" + lang);
+        if (f == 1) {
+          // A touch on an answer's picture or word reaches its button, which shows its pressed look.
+          for (int n = 1; n <= 3; ++n) {
+            auto button = clip->getChildAs<rt::SimpleButton>(optionName("option", n, "_btn"));
+            for (double dy : {-100.0, 120.0}) {
+              rt::Point at{view.origin + kTickX[n - 1], button->y + dy};
+              app->input().press(at);
+              EXPECT_EQ(button->state(), rt::SimpleButton::State::Down) << level.name << " option " << n << " at y " << at.y;
+              if (n == 2 && dy > 0 && std::string(lang) == "en") shoot(std::string(level.name) + "-pressed");
+              app->input().release(at);
+            }
+          }
+        }
         if (!wide) continue;
         auto card = lib().createClip(level.cardClip);
         card->gotoAndStop(level.cards[f - 1]);

@@ -69,7 +69,7 @@ def option_button():
     box = {"type": "roundRect", "x": -CARD_W / 2, "y": -CARD_H / 2, "width": CARD_W, "height": CARD_H, "radius": 44}
     return {"kind": "button", "comment": "A tap area over one answer, its origin at the answer's centre; pressed, the answer glows yellow and sinks a little.",
             "up": {"shape": {**box, "fill": "#FFFFFF", "fillAlpha": 0}},
-            "down": {"shape": {**box, "y": box["y"] + 4, "fill": "#F5C400", "fillAlpha": 0.22, "line": "#E0B000", "lineWidth": 8}},
+            "down": {"shape": {**box, "fill": "#F5C400", "fillAlpha": 0.22, "line": "#E0B000", "lineWidth": 8}, "y": 4},
             "hit": {"shape": {**box, "fill": "#000000", "fillAlpha": 0}}}
 
 
@@ -113,7 +113,7 @@ def build():
             kinds.append(kind)
             lib[f"QuizAnswerArt_{kind}"] = M.bitmap(out.art(ART, f"answer-{kind}", M.portrait_svg(kind, 1, PORTRAIT, f"The {kind} as an answer of the quiz.")))
             clip = lang_clip(f"An answer: the {kind} with its word beneath; its origin is the card's centre.", lambda lang: {
-                "word_txt": (-CARD_W / 2 + 24, 54, M.text(34 if lang == "en" else 42, names[kind][lang], CARD_W - 48, 104, bold=True))})
+                "word_txt": (-CARD_W / 2 + 28, 48, M.text(32 if lang == "en" else 42, names[kind][lang], CARD_W - 56, 104, bold=True))})
             clip["children"][:0] = [{"name": "card", "picture": "QuizAnswerCardArt", "x": -CARD_W / 2, "y": -CARD_H / 2},
                                     {"name": "picture", "picture": f"QuizAnswerArt_{kind}", "x": -PORTRAIT / 2, "y": -CARD_H / 2 + 28}]
             lib[f"QuizAnswer_{kind}"] = clip
@@ -136,7 +136,7 @@ def build():
                 raise BankError(f"{where}: card {q['card']} tells about {told}, the right answer is {right_kind}")
             topic = f"QuizTopic_{level}_{f}"
             lib[topic] = lang_clip(f"The question of {where}.", lambda lang, q=q: {
-                "question_txt": (-360, 0, M.text(48 if lang == "en" else 52, q["question"][lang], 720, 164, bold=True))})
+                "question_txt": (-368, 0, M.text(44 if lang == "en" else 52, q["question"][lang], 736, 164, bold=True))})
             children.append({"name": "topic_mc", "symbol": topic, "frames": f, "x": TOPIC[0], "y": TOPIC[1]})
             for n, kind in enumerate(q["options"], start=1):
                 children.append({"name": f"optionFrame{n}_mc", "symbol": answer(kind), "frames": f, "x": OPTION_X[n - 1], "y": OPTION_Y})
