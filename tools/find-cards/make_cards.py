@@ -731,49 +731,51 @@ def build():
     return out.files
 
 
+def sync(files, folders, root, check, tool, script):
+    """Writes `files` under `root` and removes what else lies in `folders`, or with `check` only compares them
+    and says what differs. Returns the exit status."""
+    stale = []
+    for folder in folders:
+        path = os.path.join(root, folder)
+        if os.path.isdir(path):
+            stale += [f"{folder}/{name}" for name in sorted(os.listdir(path)) if f"{folder}/{name}" not in files]
+    if check:
+        differ = []
+        for rel, content in sorted(files.items()):
+            try:
+                with open(os.path.join(root, rel), encoding="utf-8") as f:
+                    if f.read() != content:
+                        differ.append(rel)
+            except OSError:
+                differ.append(rel)
+        name = os.path.basename(script)
+        for rel in differ:
+            print(f"{rel}: differs from what {name} writes")
+        for rel in stale:
+            print(f"{rel}: not written by {name}")
+        if differ or stale:
+            print(f"run {script} and commit what it writes")
+            return 1
+        print(f"{tool}: {len(files)} files as written")
+        return 0
+    for rel in stale:
+        os.remove(os.path.join(root, rel))
+    for rel, content in files.items():
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(content)
+    print(f"{tool}: wrote {len(files)} files")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
     parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
     args = parser.parse_args()
-    files = build()
-    folders = [f"assets/art/{ART}", f"assets/art/{ZOOM}"]
-    stale = []
-    for folder in folders:
-        path = os.path.join(args.root, folder)
-        if os.path.isdir(path):
-            for name in sorted(os.listdir(path)):
-                rel = f"{folder}/{name}"
-                if rel not in files:
-                    stale.append(rel)
-    if args.check:
-        differ = []
-        for rel, content in sorted(files.items()):
-            path = os.path.join(args.root, rel)
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != content:
-                        differ.append(rel)
-            except OSError:
-                differ.append(rel)
-        for rel in differ:
-            print(f"{rel}: differs from what make_cards.py writes")
-        for rel in stale:
-            print(f"{rel}: not written by make_cards.py")
-        if differ or stale:
-            print("run tools/find-cards/make_cards.py and commit what it writes")
-            return 1
-        print(f"find-cards: {len(files)} files as written")
-        return 0
-    for rel in stale:
-        os.remove(os.path.join(args.root, rel))
-    for rel, content in files.items():
-        path = os.path.join(args.root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-    print(f"find-cards: wrote {len(files)} files")
-    return 0
+    return sync(build(), [f"assets/art/{ART}", f"assets/art/{ZOOM}"], args.root, args.check, "find-cards",
+                "tools/find-cards/make_cards.py")
 
 
 if __name__ == "__main__":

@@ -183,36 +183,7 @@ def main():
     except BankError as e:
         print(f"questions.json: {e}")
         return 1
-    folder = f"assets/art/{ART}"
-    path = os.path.join(args.root, folder)
-    stale = [f"{folder}/{n}" for n in sorted(os.listdir(path)) if f"{folder}/{n}" not in files] if os.path.isdir(path) else []
-    if args.check:
-        differ = []
-        for rel, content in sorted(files.items()):
-            try:
-                with open(os.path.join(args.root, rel), encoding="utf-8") as f:
-                    if f.read() != content:
-                        differ.append(rel)
-            except OSError:
-                differ.append(rel)
-        for rel in differ:
-            print(f"{rel}: differs from what make_questions.py writes")
-        for rel in stale:
-            print(f"{rel}: not written by make_questions.py")
-        if differ or stale:
-            print("run tools/quiz-questions/make_questions.py and commit what it writes")
-            return 1
-        print(f"quiz-questions: {len(files)} files as written")
-        return 0
-    for rel in stale:
-        os.remove(os.path.join(args.root, rel))
-    for rel, content in files.items():
-        target = os.path.join(args.root, rel)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "w", encoding="utf-8") as f:
-            f.write(content)
-    print(f"quiz-questions: wrote {len(files)} files")
-    return 0
+    return M.sync(files, [f"assets/art/{ART}"], args.root, args.check, "quiz-questions", "tools/quiz-questions/make_questions.py")
 
 
 if __name__ == "__main__":
