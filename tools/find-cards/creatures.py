@@ -1,4 +1,4 @@
-"""The creatures of the hidden-object levels, drawn as SVG on a 240 x 240 canvas.
+"""The garden creatures of the hidden-object levels and the quiz, drawn as SVG on a 240 x 240 canvas.
 
 Each creature is a set of parts that line up on the same canvas, so that they can be drawn together (the
 portrait on the topic card) or moved one by one (the creature coming to life over its picture). A part has a
@@ -480,6 +480,153 @@ def white_eye(seed):
     return {"defs": defs, "parts": {"body": (body, (120, 194)), "lid": (lid, (120, 194))}, "still": ["body"]}
 
 
+# --- the seven-spot ladybird: from above, head up ----------------------------------------------------------
+def ladybird(seed):
+    defs = rgrad("lShell", "#F0574A", "#9E1F1B", 0.38, 0.32, 0.75) + rgrad("lDark", "#4A3A30", "#231812", 0.4, 0.35, 0.8)
+    legs = "".join(leg(pts, "#2A1D16", 6, False) for pts in [
+        [(84, 112), (58, 104), (50, 90)], [(80, 140), (52, 142), (42, 132)], [(86, 168), (62, 182), (58, 198)],
+        [(156, 112), (182, 104), (190, 90)], [(160, 140), (188, 142), (198, 132)], [(154, 168), (178, 182), (182, 198)]])
+    spots = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#lDark)"/>' for x, y, r in
+                    [(120, 96, 11), (96, 122, 12), (144, 122, 12), (90, 160, 10), (150, 160, 10), (106, 188, 8), (134, 188, 8)])
+    body = (
+        legs +
+        # clubbed antennae
+        f'<path d="M108 52 Q100 36 90 32 M132 52 Q140 36 150 32" fill="none" stroke="#2A1D16" stroke-width="4" stroke-linecap="round"/>'
+        f'<circle cx="89" cy="31" r="5" fill="#2A1D16"/><circle cx="151" cy="31" r="5" fill="#2A1D16"/>'
+        # head with pale cheeks, then the pronotum with its pale patches
+        f'<ellipse cx="120" cy="64" rx="28" ry="18" fill="url(#lDark)" stroke="{INK}" stroke-width="3"/>'
+        '<ellipse cx="108" cy="62" rx="6" ry="5" fill="#FFF8E7"/><ellipse cx="132" cy="62" rx="6" ry="5" fill="#FFF8E7"/>'
+        f'<path d="M80 92 C84 74 156 74 160 92 C150 100 90 100 80 92 Z" fill="url(#lDark)" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
+        '<ellipse cx="92" cy="88" rx="8" ry="5" fill="#FFF8E7"/><ellipse cx="148" cy="88" rx="8" ry="5" fill="#FFF8E7"/>'
+        # the two wing cases, split down the middle, seven spots on them
+        f'<path d="M120 94 C80 94 62 124 64 156 C66 190 92 210 120 210 C148 210 174 190 176 156 C178 124 160 94 120 94 Z" '
+        f'fill="url(#lShell)" stroke="{INK}" stroke-width="4"/>' + spots +
+        f'<path d="M120 94 L120 210" stroke="{INK}" stroke-width="3"/>'
+        '<path d="M84 116 Q94 104 108 102" fill="none" stroke="#F8A098" stroke-width="6" stroke-linecap="round"/>'
+    )
+    return {"defs": defs, "parts": {"body": (body, (120, 150))}, "still": ["body"]}
+
+
+# --- the honeybee: side view, facing left, wings up -------------------------------------------------------
+def bee(seed):
+    defs = (grad("bAbd", "#F8CC4A", "#C8901E", 0, 1) + rgrad("bThx", "#B88A52", "#6B4329", 0.4, 0.35, 0.8) +
+            grad("bWing", "#FFFFFF", "#CDEFFC", 0, 1))
+    stripes = "".join(f'<path d="M{x} 104 C{x - 8} 120 {x - 8} 146 {x} 162" fill="none" stroke="#3B2A20" stroke-width="9" '
+                      'stroke-linecap="round"/>' for x in (150, 172, 192))
+    body = (
+        # far legs in shadow
+        leg([(104, 150), (100, 172), (92, 186)], "#4E3424", 4, False) + leg([(118, 152), (126, 176), (120, 192)], "#4E3424", 4, False) +
+        # the striped abdomen and its sting
+        f'<path d="M208 136 L222 142 L208 146 Z" fill="{INK}"/>'
+        f'<path d="M130 108 C160 92 206 110 210 136 C212 160 176 174 146 164 C128 156 122 120 130 108 Z" fill="url(#bAbd)" '
+        f'stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>' + stripes +
+        f'<path d="M130 108 C160 92 206 110 210 136 C212 160 176 174 146 164 C128 156 122 120 130 108 Z" fill="none" '
+        f'stroke="{INK}" stroke-width="3"/>'
+        # the furry thorax
+        f'<ellipse cx="112" cy="126" rx="26" ry="24" fill="url(#bThx)" stroke="{INK}" stroke-width="3"/>'
+        + "".join(f'<path d="M{x} {y} l-3 -5" stroke="#E9C98E" stroke-width="2" stroke-linecap="round"/>'
+                  for x, y in [(100, 110), (110, 106), (120, 108), (128, 114), (96, 120), (106, 118), (118, 120)]) +
+        # near legs: front, middle and the hind leg with its pollen basket
+        leg([(98, 144), (86, 162), (78, 176)], "#6B4329", 4) + leg([(112, 148), (112, 170), (106, 186)], "#6B4329", 4) +
+        leg([(126, 146), (142, 166), (140, 188)], "#6B4329", 5) +
+        f'<ellipse cx="141" cy="174" rx="6" ry="8" fill="#F5C400" stroke="{INK}" stroke-width="2"/>'
+        # the head with its big compound eye, the elbowed antennae and the tongue tucked under
+        f'<ellipse cx="76" cy="122" rx="20" ry="22" fill="url(#bThx)" stroke="{INK}" stroke-width="3"/>'
+        f'<ellipse cx="78" cy="114" rx="9" ry="13" fill="#3B2A20"/><circle cx="75" cy="108" r="3" fill="#FFFFFF"/>'
+        f'<path d="M66 104 L58 84 L42 76 M72 102 L68 80 L54 68" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>'
+        f'<path d="M64 138 L60 150" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+    )
+    wings = (
+        # two wings on each side: the big fore wing and the small hind wing behind it, both see-through
+        f'<path d="M112 104 C120 66 164 44 190 56 C200 66 180 88 150 100 C136 106 122 108 112 104 Z" fill="url(#bWing)" '
+        f'fill-opacity="0.8" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
+        f'<path d="M124 106 C140 86 170 80 184 88 C186 98 164 108 140 110 Z" fill="url(#bWing)" fill-opacity="0.7" '
+        f'stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>'
+        '<path d="M120 100 C138 80 160 66 182 60" fill="none" stroke="#8FD3F4" stroke-width="2" stroke-linecap="round"/>'
+    )
+    return {"defs": defs, "parts": {"body": (body, (120, 130)), "wings": (wings, (116, 104))}, "still": ["body", "wings"]}
+
+
+# --- the garden snail: side view, facing left -----------------------------------------------------------
+def snail(seed):
+    defs = (rgrad("nShell", "#F2DDAA", "#8A5A3B", 0.4, 0.35, 0.8) + grad("nFoot", "#D9CBB4", "#9C8A70", 0, 1))
+    body = (
+        # the one long foot, and the head raised with two pairs of feelers: eyes on the tips of the long pair
+        f'<path d="M20 186 C28 170 44 162 58 160 C60 136 66 118 78 112 C92 108 100 122 98 146 L196 168 C212 174 222 182 224 190 '
+        f'C180 196 70 196 20 192 Z" fill="url(#nFoot)" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
+        '<path d="M40 188 C90 190 160 190 214 188" fill="none" stroke="#F4F1E4" stroke-width="3" stroke-linecap="round" opacity="0.8"/>'
+        f'<path d="M72 116 C66 92 60 74 52 60 M86 114 C88 90 92 72 98 58" fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>'
+        '<path d="M72 116 C66 92 60 74 52 60 M86 114 C88 90 92 72 98 58" fill="none" stroke="#B8A88E" stroke-width="4" stroke-linecap="round"/>'
+        f'<circle cx="52" cy="58" r="6" fill="{INK}"/><circle cx="98" cy="56" r="6" fill="{INK}"/>'
+        '<circle cx="50" cy="56" r="2" fill="#FFFFFF"/><circle cx="96" cy="54" r="2" fill="#FFFFFF"/>'
+        f'<path d="M62 150 C54 144 46 144 40 148 M66 156 C58 156 50 160 46 166" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+        f'<path d="M66 132 Q72 138 80 134" fill="none" stroke="{INK}" stroke-width="2" stroke-linecap="round"/>'
+        # the coiled shell on its back, its whorls and growth lines
+        f'<circle cx="150" cy="118" r="56" fill="url(#nShell)" stroke="{INK}" stroke-width="4"/>'
+        f'<path d="M150 174 C116 172 98 140 108 112 C118 84 158 76 178 98 C196 118 184 150 158 152 C138 154 126 136 134 120 '
+        f'C140 108 158 108 162 120 C164 130 156 136 150 132" fill="none" stroke="#6B4329" stroke-width="5" stroke-linecap="round"/>'
+        + "".join(f'<path d="M{x} {y} l{dx} {dy}" stroke="#8A5A3B" stroke-width="2" stroke-linecap="round" opacity="0.7"/>'
+                  for x, y, dx, dy in [(112, 100, 10, 6), (124, 82, 6, 10), (150, 74, 0, 12), (176, 84, -6, 10), (196, 110, -12, 4), (196, 136, -12, -2)]) +
+        '<path d="M112 92 Q126 72 150 68" fill="none" stroke="#FFF8E7" stroke-width="6" stroke-linecap="round" opacity="0.7"/>'
+    )
+    return {"defs": defs, "parts": {"body": (body, (120, 190))}, "still": ["body"]}
+
+
+# --- the ant: side view, facing left ----------------------------------------------------------------------
+def ant(seed):
+    defs = rgrad("aBody", "#B0583A", "#5A2418", 0.4, 0.3, 0.8)
+    part = f'fill="url(#aBody)" stroke="{INK}" stroke-width="3"'
+    body = (
+        # far legs in shadow
+        leg([(104, 132), (90, 160), (80, 178)], "#4A1E14", 3.5, False) + leg([(118, 134), (124, 162), (118, 180)], "#4A1E14", 3.5, False) +
+        leg([(128, 132), (156, 158), (166, 180)], "#4A1E14", 3.5, False) +
+        # the three parts of the body, joined by a thin waist with its little node
+        f'<ellipse cx="180" cy="126" rx="36" ry="28" {part}/>'
+        f'<ellipse cx="146" cy="122" rx="8" ry="10" {part}/>'
+        f'<path d="M96 122 C100 106 126 104 136 116 C140 126 132 136 116 138 C100 140 92 132 96 122 Z" {part} stroke-linejoin="round"/>'
+        f'<ellipse cx="66" cy="112" rx="24" ry="21" {part}/>'
+        '<path d="M164 108 Q178 100 194 104" fill="none" stroke="#E0907A" stroke-width="5" stroke-linecap="round" opacity="0.8"/>'
+        '<path d="M54 100 Q62 94 72 96" fill="none" stroke="#E0907A" stroke-width="4" stroke-linecap="round" opacity="0.8"/>'
+        # the near legs, all three from the middle part
+        + leg([(104, 132), (86, 156), (70, 176)], "#7A3222", 4) + leg([(116, 136), (114, 164), (104, 182)], "#7A3222", 4) +
+        leg([(128, 134), (150, 160), (156, 184)], "#7A3222", 4) +
+        # the eye, the jaws and the elbowed feelers
+        f'<ellipse cx="60" cy="106" rx="6" ry="7" fill="{INK}"/><circle cx="58" cy="104" r="2" fill="#FFFFFF"/>'
+        f'<path d="M46 120 C38 122 34 128 38 132 M50 124 C44 128 44 134 48 136" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+        f'<path d="M70 92 L66 64 L40 48 M76 94 L80 66 L58 46" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>'
+    )
+    return {"defs": defs, "parts": {"body": (body, (120, 180))}, "still": ["body"]}
+
+
+# --- the dragonfly: from above, head up, four wings spread -------------------------------------------------
+def dragonfly(seed):
+    defs = (grad("dBody", "#6FC3E8", "#2E6F9E", 1, 0) + rgrad("dEye", "#9BE0F8", "#2E6F9E", 0.4, 0.3, 0.8) +
+            grad("dWing", "#FFFFFF", "#CDEFFC", 1, 0))
+
+    def wing(path):
+        return (f'<path d="{path}" fill="url(#dWing)" fill-opacity="0.75" stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>')
+    right = (wing("M128 74 C160 58 206 56 230 64 C234 74 214 86 180 88 C158 90 140 86 128 82 Z") +
+             wing("M128 90 C160 90 204 98 226 110 C226 120 206 122 176 114 C154 108 138 100 128 96 Z") +
+             '<path d="M132 78 C170 68 206 64 226 66 M132 92 C170 96 204 104 222 112" fill="none" stroke="#8FD3F4" stroke-width="2"/>'
+             '<path d="M214 66 l10 2 l-2 6 l-10 -2 Z M210 110 l10 4 l-3 5 l-9 -4 Z" fill="#3B2A20" opacity="0.7"/>')
+    segs = "".join(f'<path d="M113 {y} L127 {y}" stroke="#1F4E70" stroke-width="2" stroke-linecap="round"/>' for y in range(112, 214, 12))
+    body = (
+        right + mirror(right) +
+        # the long thin tail end of the body, in segments, then the thorax with the six legs tucked under it
+        f'<path d="M114 102 L112 212 C112 220 128 220 128 212 L126 102 Z" fill="url(#dBody)" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
+        + segs +
+        leg([(112, 76), (98, 70)], "#2A2030", 3) + leg([(128, 76), (142, 70)], "#2A2030", 3) +
+        leg([(112, 86), (98, 90)], "#2A2030", 3) + leg([(128, 86), (142, 90)], "#2A2030", 3) +
+        leg([(112, 96), (100, 104)], "#2A2030", 3) + leg([(128, 96), (140, 104)], "#2A2030", 3) +
+        f'<ellipse cx="120" cy="86" rx="14" ry="20" fill="url(#dBody)" stroke="{INK}" stroke-width="3"/>'
+        # the head is nearly all eyes
+        f'<circle cx="108" cy="56" r="14" fill="url(#dEye)" stroke="{INK}" stroke-width="3"/>'
+        f'<circle cx="132" cy="56" r="14" fill="url(#dEye)" stroke="{INK}" stroke-width="3"/>'
+        '<circle cx="104" cy="51" r="4" fill="#FFFFFF"/><circle cx="128" cy="51" r="4" fill="#FFFFFF"/>'
+    )
+    return {"defs": defs, "parts": {"body": (body, (120, 120))}, "still": ["body"]}
+
+
 KINDS = {
     "mantis": mantis,
     "caterpillar": caterpillar,
@@ -494,10 +641,15 @@ KINDS = {
     "frogReed": frog("#8DB84A", "#5A8A2E", "#C4E08A"),
     "kallima": kallima,
     "whiteEye": white_eye,
+    "ladybird": ladybird,
+    "bee": bee,
+    "snail": snail,
+    "ant": ant,
+    "dragonfly": dragonfly,
 }
 
 # Kinds that fly away at the end of their expression.
-FLIERS = {"pepperedMoth", "greenMoth", "underwing", "kallima", "whiteEye"}
+FLIERS = {"pepperedMoth", "greenMoth", "underwing", "kallima", "whiteEye", "ladybird", "bee", "dragonfly"}
 
 
 def draw(kind, seed):

@@ -27,6 +27,8 @@ ZOOM = "zoom/find/cards"    # under assets/art: inside the picture, which the pl
 LIBRARY = "assets/library/find-level.json"
 
 KEYS = ["A1", "B1", "C1", "D1", "D2", "D3", "E1", "E2", "F1", "G1", "G2", "H1", "I1", "I2", "J1"]
+# The quiz's own cards on the closing card clip, after the levels' frames (texts.json "quizCards").
+QUIZ_KEYS = ["Q1", "Q2", "Q3", "Q4", "Q5", "wrong1", "wrong2"]
 EXPRESSIONS = {"J1": 4}     # expression variants; one elsewhere
 INK = C.INK
 CREAM = "#FFF3D6"
@@ -38,7 +40,8 @@ BACKDROP = {
     "pepperedMoth": ("#EDE7DA", "#A89A86"), "greenMoth": ("#EDF2DF", "#9AA88A"), "underwing": ("#EDE7DA", "#A89A86"),
     "stickGreen": ("#E4F5C2", "#9BD56B"), "stickBrown": ("#FFF3D6", "#C9A77A"), "grasshopper": ("#FFF3D6", "#E9C98E"),
     "frogGreen": ("#CDEFFC", "#8FD3F4"), "frogReed": ("#CDEFFC", "#8FD3F4"), "kallima": ("#FFF3D6", "#C99A5A"),
-    "whiteEye": ("#CDEFFC", "#9BD56B"),
+    "whiteEye": ("#CDEFFC", "#9BD56B"), "ladybird": ("#E4F5C2", "#5FAF4A"), "bee": ("#FFF3D6", "#F49AC1"),
+    "snail": ("#E4F5C2", "#9BD56B"), "ant": ("#FFF3D6", "#E9C98E"), "dragonfly": ("#CDEFFC", "#8FD3F4"),
 }
 # How each drawing sits on its portrait: scale and shift, so that antennae, wing tips and tails stay inside.
 PORTRAIT_FIT = {"mantis": (0.78, 4, 10), "kallima": (0.8, 0, 10), "whiteEye": (0.8, -8, 0), "caterpillar": (1.0, 0, -10),
@@ -86,6 +89,14 @@ def text(size, txt, width, height=0, color=INK, align="center", valign="middle",
         t["multiline"] = False
         t["wordWrap"] = False
     return t
+
+
+def end_texts(title, fact):
+    """The fields of a closing card's txt_mc, by language: its heading and its fact."""
+    return lambda lang: {
+        "title_txt": (0, 0, text(44, title[lang], 440, 72, color="#2F7D3A", align="left", bold=True, multiline=False)),
+        "fact_txt": (0, 80, fact_text(lang, fact[lang])),
+    }
 
 
 def fact_text(lang, words):
@@ -547,7 +558,11 @@ def build():
     lib["FindTopicCardArt"] = bitmap(out.art(ART, "topic-card", card_svg(780, 520, "The topic card: the creature, its name and the prompt to find it.")))
     lib["FindEndCardArt"] = bitmap(out.art(ART, "end-card", card_svg(760, 400, "The closing card: one true fact about the creature.", leaf=False)))
     lib["FindTapBadge"] = bitmap(out.art(ART, "tap-badge", tap_badge_svg()))
-    for kind in kinds_used:
+    portrait_kinds = list(kinds_used)
+    for card in texts["quizCards"].values():
+        if "kind" in card and card["kind"] not in portrait_kinds:
+            portrait_kinds.append(card["kind"])
+    for kind in portrait_kinds:
         lib[f"FindPortrait_{kind}"] = bitmap(out.art(ART, f"portrait-{kind}", portrait_svg(kind, 1, 330, f"The {kind} on its round portrait.")))
     ten = [c["kind"] for c in regions["J1"]["creatures"]][:5]
     lib["FindPortrait_ten"] = bitmap(out.art(ART, "portrait-ten", group_portrait_svg(ten, 1, 330, "Five of the ten creatures of the last level together.")))
@@ -586,10 +601,7 @@ def build():
             "name_txt": (0, 0, text(56 if lang == "en" else 64, w["name"][lang], 380, 184, bold=True)),
             "prompt_txt": (0, 192, text(40, w["prompt"][lang], 380, 132, color="#9E1F1B", bold=True)),
         }, f"The name and prompt of level {key}.")
-        lang_texts(f"Find_EndText{key}", lambda lang, w=words: {
-            "title_txt": (0, 0, text(44, texts["cardTitle"][lang], 440, 72, color="#2F7D3A", align="left", bold=True, multiline=False)),
-            "fact_txt": (0, 80, fact_text(lang, w["fact"][lang])),
-        }, f"The fact of level {key}.")
+        lang_texts(f"Find_EndText{key}", end_texts(texts["cardTitle"], words["fact"]), f"The fact of level {key}.")
         topic_children += [{"name": "portrait", "picture": portrait_of(key), "frames": key, "x": 24, "y": 172},
                            {"name": "txt_mc", "symbol": f"Find_TopicText{key}", "frames": key, "x": 376, "y": 172}]
         end_children += [{"name": "portrait", "picture": portrait_of(key), "frames": key, "x": -356, "y": -130, "scale": 0.62},
@@ -598,8 +610,16 @@ def build():
                        {"name": "star_mc", "symbol": "FindTopicStars", "x": 566, "y": 580}]
     lib["Find_TopicTxt"] = {"kind": "clip", "labels": labels, "comment": "The topic card of each level, drawn in place on the scene (centre x 384); a tap on it starts play.",
                             "children": topic_children}
+    for key in QUIZ_KEYS:
+        card = texts["quizCards"][key]
+        lang_texts(f"Find_EndText{key}", end_texts(card.get("title", texts["cardTitle"]), card["fact"]), f"The quiz's card {key}.")
+        # the wrong-answer cards keep their left side free for the creature that raises its board there
+        if "kind" in card:
+            end_children.append({"name": "portrait", "picture": f"FindPortrait_{card['kind']}", "frames": key, "x": -356, "y": -130, "scale": 0.62})
+        end_children.append({"name": "txt_mc", "symbol": f"Find_EndText{key}", "frames": key, "x": -140, "y": -172})
+    end_labels = {**labels, **{key: len(KEYS) + i + 1 for i, key in enumerate(QUIZ_KEYS)}}
     end_children.append({"name": "close_btn", "symbol": "ButtonClose", "x": 322, "y": -144})
-    lib["Find_EndTxt"] = {"kind": "clip", "labels": labels, "comment": "The closing card of each level; its origin is its centre, where the level puts it (384, 384).",
+    lib["Find_EndTxt"] = {"kind": "clip", "labels": end_labels, "comment": "The closing card of each level; its origin is its centre, where the level puts it (384, 384).",
                           "children": end_children}
 
     # the layers over the picture, in picture pixels from its top-left corner
@@ -711,49 +731,51 @@ def build():
     return out.files
 
 
+def sync(files, folders, root, check, tool, script):
+    """Writes `files` under `root` and removes what else lies in `folders`, or with `check` only compares them
+    and says what differs. Returns the exit status."""
+    stale = []
+    for folder in folders:
+        path = os.path.join(root, folder)
+        if os.path.isdir(path):
+            stale += [f"{folder}/{name}" for name in sorted(os.listdir(path)) if f"{folder}/{name}" not in files]
+    if check:
+        differ = []
+        for rel, content in sorted(files.items()):
+            try:
+                with open(os.path.join(root, rel), encoding="utf-8") as f:
+                    if f.read() != content:
+                        differ.append(rel)
+            except OSError:
+                differ.append(rel)
+        name = os.path.basename(script)
+        for rel in differ:
+            print(f"{rel}: differs from what {name} writes")
+        for rel in stale:
+            print(f"{rel}: not written by {name}")
+        if differ or stale:
+            print(f"run {script} and commit what it writes")
+            return 1
+        print(f"{tool}: {len(files)} files as written")
+        return 0
+    for rel in stale:
+        os.remove(os.path.join(root, rel))
+    for rel, content in files.items():
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(content)
+    print(f"{tool}: wrote {len(files)} files")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
     parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
     args = parser.parse_args()
-    files = build()
-    folders = [f"assets/art/{ART}", f"assets/art/{ZOOM}"]
-    stale = []
-    for folder in folders:
-        path = os.path.join(args.root, folder)
-        if os.path.isdir(path):
-            for name in sorted(os.listdir(path)):
-                rel = f"{folder}/{name}"
-                if rel not in files:
-                    stale.append(rel)
-    if args.check:
-        differ = []
-        for rel, content in sorted(files.items()):
-            path = os.path.join(args.root, rel)
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != content:
-                        differ.append(rel)
-            except OSError:
-                differ.append(rel)
-        for rel in differ:
-            print(f"{rel}: differs from what make_cards.py writes")
-        for rel in stale:
-            print(f"{rel}: not written by make_cards.py")
-        if differ or stale:
-            print("run tools/find-cards/make_cards.py and commit what it writes")
-            return 1
-        print(f"find-cards: {len(files)} files as written")
-        return 0
-    for rel in stale:
-        os.remove(os.path.join(args.root, rel))
-    for rel, content in files.items():
-        path = os.path.join(args.root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-    print(f"find-cards: wrote {len(files)} files")
-    return 0
+    return sync(build(), [f"assets/art/{ART}", f"assets/art/{ZOOM}"], args.root, args.check, "find-cards",
+                "tools/find-cards/make_cards.py")
 
 
 if __name__ == "__main__":

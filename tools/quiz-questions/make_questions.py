@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Writes the quiz's question art: the five level clips with their questions and answer pictures, and the
+second edition's card clip.
+
+    tools/quiz-questions/make_questions.py            write assets/library/quiz-levels.json and the SVGs
+    tools/quiz-questions/make_questions.py --check    only compare them with what is in the tree (exit 1 on a difference)
+
+Sources: questions.json (the bank), tools/find-cards/texts.json (the first edition's cards and the two
+wrong-answer cards) and tools/find-cards/regions.json (which creature each find level's card is about). The
+creatures are the ones of tools/find-cards/creatures.py, on the same round portraits as the find cards.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+FIND = os.path.join(ROOT, "tools", "find-cards")
+sys.path.insert(0, FIND)
+import make_cards as M  # noqa: E402
+
+ART = "quiz-levels"
+LIBRARY = "assets/library/quiz-levels.json"
+LANGS = M.LANGS
+INK = M.INK
+
+# Level coordinates: the sheet that tears off covers x -128..896, y 150..750. The answers stand in a row,
+# their centres where the tick of a right answer is drawn.
+SHEET = (-128, 150, 1024, 600)
+OPTION_X = [94, 383, 673]
+OPTION_Y = 520
+CARD_W, CARD_H = 260, 380
+PORTRAIT = 200
+TOPIC = (384, 160)
+BADGE = (806, 215)
+BACK = (-40, 228)          # centre of the back arrow's face
+A1_CARDS = ["B1", "C1", "L3", "M1", "M4", "M5", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8", "Q9", "wrong1", "wrong2"]
+
+
+class BankError(Exception):
+    pass
+
+
+def sheet_svg():
+    w, h = SHEET[2], SHEET[3]
+    holes = "".join(f'<circle cx="{x}" cy="22" r="7" fill="#E9C98E" stroke="#B98A5A" stroke-width="2"/>' for x in range(48, w - 20, 48))
+    lines = "".join(f'<path d="M40 {y} L{w - 40} {y}" stroke="#CDEFFC" stroke-width="3" stroke-linecap="round"/>' for y in range(132, h - 30, 52))
+    defs = ('<linearGradient id="p" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFF8E7"/>'
+            '<stop offset="1" stop-color="#FFF3D6"/></linearGradient>')
+    body = (f'<rect x="8" y="10" width="{w - 12}" height="{h - 12}" rx="30" fill="{INK}" opacity="0.18"/>'
+            f'<rect x="4" y="4" width="{w - 12}" height="{h - 12}" rx="30" fill="url(#p)" stroke="{INK}" stroke-width="4"/>'
+            + lines + holes +
+            # a margin line, as on a child's notepad
+            f'<path d="M36 48 L36 {h - 30}" stroke="#F49AC1" stroke-width="3" stroke-linecap="round" opacity="0.7"/>')
+    return M.svg(w, h, "One sheet of the quiz pad: cream paper, pale ruled lines and the holes it tears off along. Each question is drawn on one.", body, defs)
+
+
+def badge_svg():
+    body = ('<circle cx="46" cy="50" r="42" fill="#1F5A28"/>'
+            '<circle cx="46" cy="46" r="42" fill="#2F7D3A" stroke="#FFF8E7" stroke-width="5"/>'
+            f'<circle cx="46" cy="46" r="44" fill="none" stroke="{INK}" stroke-width="3"/>'
+            '<path d="M18 34 Q24 16 42 10" stroke="#9BD56B" stroke-width="6" stroke-linecap="round" fill="none"/>')
+    return M.svg(92, 96, "The green badge that carries the number of the question.", body)
+
+
+def option_button():
+    box = {"type": "roundRect", "x": -CARD_W / 2, "y": -CARD_H / 2, "width": CARD_W, "height": CARD_H, "radius": 44}
+    return {"kind": "button", "comment": "A tap area over one answer, its origin at the answer's centre; pressed, the answer glows yellow and sinks a little.",
+            "up": {"shape": {**box, "fill": "#FFFFFF", "fillAlpha": 0}},
+            "down": {"shape": {**box, "fill": "#F5C400", "fillAlpha": 0.22, "line": "#E0B000", "lineWidth": 8}, "y": 4},
+            "hit": {"shape": {**box, "fill": "#000000", "fillAlpha": 0}}}
+
+
+def lang_clip(comment, fields):
+    children = []
+    for lang in LANGS:
+        for name, (x, y, t) in fields(lang).items():
+            children.append({"name": name, "frames": lang, "x": x, "y": y, "text": t})
+    return {"kind": "clip", "languages": True, "labels": {"en": 1, "tc": 2, "sc": 3}, "comment": comment, "children": children}
+
+
+def card_kind(bank_level, card, af_cards, regions, a1_cards):
+    """The creature a card tells about."""
+    if bank_level["cards"] == "Find_EndTxtA1":
+        return a1_cards[card]["kind"]
+    if card in af_cards:
+        return af_cards[card].get("kind")
+    if card in regions:
+        return regions[card]["creatures"][0]["kind"]
+    raise BankError(f"no card {card} in Find_EndTxt")
+
+
+def build():
+    bank = json.load(open(os.path.join(HERE, "questions.json"), encoding="utf-8"))
+    find_texts = json.load(open(os.path.join(FIND, "texts.json"), encoding="utf-8"))
+    regions = json.load(open(os.path.join(FIND, "regions.json"), encoding="utf-8"))
+    af_cards, a1_cards, names = find_texts["quizCards"], bank["a1Cards"], bank["names"]
+    out, lib = M.Out(), {}
+
+    lib["QuizSheetArt"] = M.bitmap(out.art(ART, "sheet", sheet_svg()))
+    lib["QuizNumBadgeArt"] = M.bitmap(out.art(ART, "num-badge", badge_svg()))
+    lib["QuizAnswerCardArt"] = M.bitmap(out.art(ART, "answer-card", M.card_svg(CARD_W, CARD_H, "The card under one answer: its picture and its word.", leaf=False)))
+    lib["QuizOptionButton"] = option_button()
+
+    kinds = []
+
+    def answer(kind):
+        if kind not in names:
+            raise BankError(f"no word for {kind}")
+        if kind not in kinds:
+            kinds.append(kind)
+            lib[f"QuizAnswerArt_{kind}"] = M.bitmap(out.art(ART, f"answer-{kind}", M.portrait_svg(kind, 1, PORTRAIT, f"The {kind} as an answer of the quiz.")))
+            clip = lang_clip(f"An answer: the {kind} with its word beneath; its origin is the card's centre.", lambda lang: {
+                "word_txt": (-CARD_W / 2 + 28, 48, M.text(32 if lang == "en" else 42, names[kind][lang], CARD_W - 56, 104, bold=True))})
+            clip["children"][:0] = [{"name": "card", "picture": "QuizAnswerCardArt", "x": -CARD_W / 2, "y": -CARD_H / 2},
+                                    {"name": "picture", "picture": f"QuizAnswerArt_{kind}", "x": -PORTRAIT / 2, "y": -CARD_H / 2 + 28}]
+            lib[f"QuizAnswer_{kind}"] = clip
+        return f"QuizAnswer_{kind}"
+
+    for level, spec in bank["levels"].items():
+        frames = spec["frames"]
+        if len(frames) != 5:
+            raise BankError(f"{level}: {len(frames)} frames, not 5")
+        children = [{"name": "sheet", "picture": "QuizSheetArt", "x": SHEET[0], "y": SHEET[1]}]
+        for f, q in enumerate(frames, start=1):
+            where = f"{level} frame {f}"
+            if len(q["options"]) != 3 or len(set(q["options"])) != 3:
+                raise BankError(f"{where}: three different answers are needed")
+            if q["right"] not in (1, 2, 3):
+                raise BankError(f"{where}: the right answer is 1, 2 or 3")
+            right_kind = q["options"][q["right"] - 1]
+            told = card_kind(spec, q["card"], af_cards, regions, a1_cards)
+            if told != right_kind:
+                raise BankError(f"{where}: card {q['card']} tells about {told}, the right answer is {right_kind}")
+            topic = f"QuizTopic_{level}_{f}"
+            lib[topic] = lang_clip(f"The question of {where}.", lambda lang, q=q: {
+                "question_txt": (-368, 0, M.text(44 if lang == "en" else 52, q["question"][lang], 736, 164, bold=True))})
+            children.append({"name": "topic_mc", "symbol": topic, "frames": f, "x": TOPIC[0], "y": TOPIC[1]})
+            for n, kind in enumerate(q["options"], start=1):
+                children.append({"name": f"optionFrame{n}_mc", "symbol": answer(kind), "frames": f, "x": OPTION_X[n - 1], "y": OPTION_Y})
+        # the buttons, the badge and the back arrow live on every frame: the same objects for all five questions
+        for n in (1, 2, 3):
+            children.append({"name": f"option{n}_btn", "symbol": "QuizOptionButton", "x": OPTION_X[n - 1], "y": OPTION_Y})
+        children += [{"name": "badge", "picture": "QuizNumBadgeArt", "x": BADGE[0] - 46, "y": BADGE[1] - 46},
+                     {"name": "levelNum_txt", "x": BADGE[0] - 40, "y": BADGE[1] - 41,
+                      "text": M.text(44, "1", 80, 80, color="#FFF8E7", bold=True, multiline=False)},
+                     {"name": "previous_btn", "symbol": "ButtonPagePrev", "x": BACK[0] - 96, "y": BACK[1]}]
+        lib[level] = {"kind": "clip", "frames": 5,
+                      "comment": f"{level}: one question a frame; right answers by frame " + ", ".join(str(q["right"]) for q in frames) + ".",
+                      "children": children}
+
+    # the second edition's cards, drawn as the first edition's closing cards are
+    end_children = [{"name": "bg", "picture": "FindEndCardArt", "x": -380, "y": -200}]
+    for key in A1_CARDS:
+        card = af_cards[key] if key.startswith("wrong") else a1_cards[key]
+        name = f"Find_EndTextA1{key}"
+        lib[name] = lang_clip(f"The second edition's card {key}.", M.end_texts(card.get("title", find_texts["cardTitle"]), card["fact"]))
+        if "kind" in card:
+            answer(card["kind"])
+            end_children.append({"name": "portrait", "picture": f"QuizAnswerArt_{card['kind']}", "frames": key,
+                                 "x": -356, "y": -130, "scale": round(0.62 * 330 / PORTRAIT, 3)})
+        end_children.append({"name": "txt_mc", "symbol": name, "frames": key, "x": -140, "y": -172})
+    end_children.append({"name": "close_btn", "symbol": "ButtonClose", "x": 322, "y": -144})
+    lib["Find_EndTxtA1"] = {"kind": "clip", "labels": {key: i + 1 for i, key in enumerate(A1_CARDS)},
+                            "comment": "The second edition's cards after an answer; its origin is its centre, where the level puts it (384, 384).",
+                            "children": end_children}
+
+    doc = {"comment": "Written by tools/quiz-questions/make_questions.py from questions.json: edit that and run it again.",
+           "symbols": lib}
+    out.files[LIBRARY] = json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+    return out.files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
+    parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
+    args = parser.parse_args()
+    try:
+        files = build()
+    except BankError as e:
+        print(f"questions.json: {e}")
+        return 1
+    return M.sync(files, [f"assets/art/{ART}"], args.root, args.check, "quiz-questions", "tools/quiz-questions/make_questions.py")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
