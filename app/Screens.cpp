@@ -1,6 +1,7 @@
 #include "app/Screens.hpp"
 
 #include "game/browse/Category.hpp"
+#include "game/browse/ComingSoon.hpp"
 #include "game/find/FindScreens.hpp"
 #include "game/find/ZOVa_SceneUnit.hpp"
 #include "game/front/FrontScreens.hpp"
@@ -21,6 +22,7 @@ void registerScreens() {
   registerFrontScreens();
   registerFindScreens();
   ZOVa_SceneMain::registerScreen("Category", [](const ScreenArgs& a) { return Category::create(a.categoryLetter); });
+  ZOVa_SceneMain::registerScreen("ComingSoon", [](const ScreenArgs&) { return std::make_shared<ComingSoon>(); });
   // Play on the title page opens the map, and the map's Home the title page.
   ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());
   ZOVa_SceneMain::preloadFrom("SceneUnit", ZOVa_TitlePage::symbolNames());

@@ -32,6 +32,7 @@ PICTURE_X, PICTURE_Y, PICTURE_W, PICTURE_H = 95, 290, 580, 250
 PRO_X, PRO_Y = 330, 636           # the promotion's centre
 FROG_X, FROG_Y, FROG_SIZE = 585, 572, 140
 PORTRAIT = 130
+PORTRAIT_Y = PICTURE_Y + 20
 
 
 def svg(width, height, comment, body, defs="", view=None):
@@ -74,9 +75,9 @@ def card_svg():
             f'<rect x="10" y="10" width="{CARD_W}" height="{CARD_H}" rx="48" fill="url(#card)" stroke="{INK}" stroke-width="4"/>'
             f'<rect x="24" y="24" width="{CARD_W - 28}" height="{CARD_H - 28}" rx="36" fill="none" stroke="#E9C98E" '
             'stroke-width="4" stroke-dasharray="2 14" stroke-linecap="round"/>'
-            f'<use href="#sprig" transform="translate(34 {h - 30}) rotate(-10)"/>'
-            f'<use href="#sprig" transform="translate({w - 34} 56) scale(-1 -1) rotate(-10)"/>')
-    return svg(w, h, "The card of every page: cream, rounded, on a soft shadow, a leaf sprig in two corners.", body, defs)
+            f'<use href="#sprig" transform="translate(34 {h - 30}) rotate(-10)"/>')
+    return svg(w, h, "The card of every page: cream, rounded, on a soft shadow, a leaf sprig in the lower corner.", body,
+               defs)
 
 
 def frame_svg(comment, inner, defs=""):
@@ -216,7 +217,7 @@ def bee_svg():
                     "striped abdomen.", inner, defs)
 
 
-ANSWERS = [(340, "#FFF8E7"), (430, "#9BD56B"), (520, "#FFF8E7")]   # x of the three answer circles; 6 is right
+ANSWERS = [(326, "#FFF8E7"), (424, "#9BD56B"), (522, "#FFF8E7")]   # x of the three answer circles; 6 is right
 ANSWER_Y, ANSWER_R = 125, 38
 
 
@@ -228,8 +229,9 @@ def quiz_svg():
     answers = "".join(f'<circle cx="{x}" cy="{ANSWER_Y + 6}" r="{ANSWER_R}" fill="#B98A00" stroke="{INK}" stroke-width="4"/>'
                       f'<circle cx="{x}" cy="{ANSWER_Y}" r="{ANSWER_R}" fill="{c}" stroke="{INK}" stroke-width="4"/>'
                       for x, c in ANSWERS)
-    tick = (f'<path d="M452 150 l10 12 l22 -30" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round" '
-            'stroke-linejoin="round"/><path d="M452 150 l10 12 l22 -30" fill="none" stroke="#FFFFFF" stroke-width="4" '
+    mark = "M436 152 l8 10 l16 -22"
+    tick = (f'<path d="{mark}" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round" '
+            f'stroke-linejoin="round"/><path d="{mark}" fill="none" stroke="#FFFFFF" stroke-width="4" '
             'stroke-linecap="round" stroke-linejoin="round"/>')
     inner = (f'<rect width="{PICTURE_W}" height="{PICTURE_H}" fill="url(#qBg)"/>'
              f'<rect x="28" y="22" width="240" height="206" rx="22" fill="#FFF3D6" stroke="{INK}" stroke-width="4"/>'
@@ -361,10 +363,10 @@ def page_children(texts):
                                              ("bee", "SoonBee")]):
                 x = first + i * step
                 if art:
-                    out.append({"name": name, "picture": art, "frames": page, "x": x, "y": PICTURE_Y + 10})
+                    out.append({"name": name, "picture": art, "frames": page, "x": x, "y": PORTRAIT_Y})
                 else:
-                    out.append({"name": "ladybirdBg", "picture": "SoonPortrait", "frames": page, "x": x, "y": PICTURE_Y + 10})
-                    out.append({"name": name, "picture": "FriendLadybird", "frames": page, "x": x + 8, "y": PICTURE_Y + 22,
+                    out.append({"name": "ladybirdBg", "picture": "SoonPortrait", "frames": page, "x": x, "y": PORTRAIT_Y})
+                    out.append({"name": name, "picture": "FriendLadybird", "frames": page, "x": x + 8, "y": PORTRAIT_Y + 12,
                                 "scale": 0.44})
         out.append({"name": "txt_mc", "symbol": f"ComingSoonText{page}", "frames": page})
     for i, (x, _) in enumerate(ANSWERS):
@@ -379,14 +381,18 @@ def page_children(texts):
 def page_text(page, words):
     def children(lang):
         zh = lang != "en"
-        kids = [{"name": "title_txt", "text": text(60 if zh else 56, words["title"][lang], 600, 84, bold=True),
-                 "x": MID_X - 300, "y": CARD_Y + 30},
-                {"name": "body_txt", "text": text(36 if zh else 32, words["body"][lang], 580, 150, leading=8 if zh else 4),
-                 "x": MID_X - 290, "y": CARD_Y + 118}]
+        # Andika's lines stand far apart: English runs a little tighter than its font's own spacing.
+        kids = [{"name": "title_txt", "text": text(60 if zh else 52, words["title"][lang], 600, 84, bold=True),
+                 "x": MID_X - 300, "y": CARD_Y + 26},
+                {"name": "body_txt", "text": text(36 if zh else 32, words["body"][lang], 580, 148, leading=0 if zh else -10),
+                 "x": MID_X - 290, "y": CARD_Y + 108}]
+        if "fact" in words:
+            kids.append({"name": "fact_txt", "text": text(34 if zh else 30, words["fact"][lang], 600, 50),
+                         "x": MID_X - 300, "y": PORTRAIT_Y + PORTRAIT + 62})
         for i, name in enumerate(words.get("names", [])):
             x = MID_X - (4 * PORTRAIT + 3 * 16) / 2 + i * (PORTRAIT + 16)
             kids.append({"name": f"name{i + 1}_txt", "text": text(34 if zh else 30, name[lang], PORTRAIT + 16, 50, bold=True),
-                         "x": x - 8, "y": PICTURE_Y + PORTRAIT + 18})
+                         "x": x - 8, "y": PORTRAIT_Y + PORTRAIT + 6})
         return kids
     return language_clip(f"The words of page {page}, one frame per language.", children)
 
