@@ -10,6 +10,7 @@ The words come from texts.json; the frog and the grasshopper are the hidden-obje
 
 import argparse
 import json
+import math
 import os
 import sys
 
@@ -155,7 +156,7 @@ def snail_svg():
                     "tentacles, two short ones below.", inner, defs)
 
 
-def wing(x, y, dx, dy, comment=""):
+def wing(x, y, dx, dy):
     return (f'<ellipse cx="{x + dx / 2}" cy="{y + dy / 2}" rx="{abs(dx) / 2}" ry="9" '
             f'transform="rotate({dy / max(abs(dx), 1) * 30:.1f} {x + dx / 2} {y + dy / 2})" fill="#EAF8FE" '
             f'fill-opacity="0.9" stroke="{INK}" stroke-width="2.5"/>')
@@ -242,7 +243,6 @@ def quiz_svg():
 
 
 def star(cx, cy, r):
-    import math
     pts = []
     for i in range(10):
         a = -math.pi / 2 + i * math.pi / 5
@@ -405,22 +405,17 @@ def label_clip(comment, words):
     return language_clip(comment, children)
 
 
+# Library pictures by class name, and the SVG under assets/art/soon each one shows.
+PICTURES = {"SoonCard": "card", "SoonGarden": "garden", "SoonQuiz": "quiz", "SoonTablet": "tablet",
+            "SoonPortrait": "portrait", "SoonSnail": "snail", "SoonDragonfly": "dragonfly", "SoonBee": "bee",
+            "SoonFrog": "frog", "SoonFrogLid": "frog-lid", "SoonProSoon": "pro-soon", "SoonProGet": "pro-get",
+            "SoonProShow": "pro-show"}
+
+
 def library(texts):
     px, py = -(PRO_W + 8) / 2, -(PRO_H + 8) / 2
-    symbols = {
-        "SoonCard": {"kind": "bitmap", "art": f"{ART}/card"},
-        "SoonGarden": {"kind": "bitmap", "art": f"{ART}/garden"},
-        "SoonQuiz": {"kind": "bitmap", "art": f"{ART}/quiz"},
-        "SoonTablet": {"kind": "bitmap", "art": f"{ART}/tablet"},
-        "SoonPortrait": {"kind": "bitmap", "art": f"{ART}/portrait"},
-        "SoonSnail": {"kind": "bitmap", "art": f"{ART}/snail"},
-        "SoonDragonfly": {"kind": "bitmap", "art": f"{ART}/dragonfly"},
-        "SoonBee": {"kind": "bitmap", "art": f"{ART}/bee"},
-        "SoonFrog": {"kind": "bitmap", "art": f"{ART}/frog"},
-        "SoonFrogLid": {"kind": "bitmap", "art": f"{ART}/frog-lid"},
-        "SoonProSoon": {"kind": "bitmap", "art": f"{ART}/pro-soon"},
-        "SoonProGet": {"kind": "bitmap", "art": f"{ART}/pro-get"},
-        "SoonProShow": {"kind": "bitmap", "art": f"{ART}/pro-show"},
+    symbols = {name: {"kind": "bitmap", "art": f"{ART}/{svg_name}"} for name, svg_name in PICTURES.items()}
+    symbols.update({
         "ComingSoonSoonText": label_clip("The badge's words.", texts["soon"]),
         "ComingSoonGetText": label_clip("The promotion's words.", texts["getFull"]),
         "ComingSoonPro": {
@@ -439,7 +434,7 @@ def library(texts):
             "comment": "The coming-soon screen, one page a frame: new gardens, new creatures, new quiz questions and "
                        "the full game. The code adds the background, the close button and the page arrows.",
             "children": page_children(texts)},
-    }
+    })
     for page, words in enumerate(texts["pages"], start=1):
         symbols[f"ComingSoonText{page}"] = page_text(page, words)
     return {"comment": "Written by tools/coming-soon/make_coming_soon.py from its texts.json; edit those and run it.",
