@@ -98,7 +98,8 @@ class ComingSoonTest : public rt::test::TestApp {
   }
   int musicPlays() {
     int n = 0;
-    for (const auto& entry : app->service<rt::Mixer>().dump()["log"])
+    const nlohmann::json sound = app->service<rt::Mixer>().dump();
+    for (const auto& entry : sound["log"])
       if (entry["event"] == "play" && entry["path"].get<std::string>().rfind("sound/common/Music_BGM_", 0) == 0) ++n;
     return n;
   }
