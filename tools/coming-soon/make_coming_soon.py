@@ -18,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "find-cards"))
 import creatures as C  # noqa: E402
+import make_cards as M  # noqa: E402
 
 ART = "soon"                      # under assets/art
 LIBRARY = "assets/library/coming-soon.json"
@@ -459,38 +460,8 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
     parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
     args = parser.parse_args()
-    files = build()
-    folder = f"assets/art/{ART}"
-    path = os.path.join(args.root, folder)
-    stale = [f"{folder}/{n}" for n in sorted(os.listdir(path))] if os.path.isdir(path) else []
-    stale = [rel for rel in stale if rel not in files]
-    if args.check:
-        differ = []
-        for rel, content in sorted(files.items()):
-            try:
-                with open(os.path.join(args.root, rel), encoding="utf-8") as f:
-                    if f.read() != content:
-                        differ.append(rel)
-            except OSError:
-                differ.append(rel)
-        for rel in differ:
-            print(f"{rel}: differs from what make_coming_soon.py writes")
-        for rel in stale:
-            print(f"{rel}: not written by make_coming_soon.py")
-        if differ or stale:
-            print("run tools/coming-soon/make_coming_soon.py and commit what it writes")
-            return 1
-        print(f"coming-soon: {len(files)} files as written")
-        return 0
-    for rel in stale:
-        os.remove(os.path.join(args.root, rel))
-    for rel, content in files.items():
-        out = os.path.join(args.root, rel)
-        os.makedirs(os.path.dirname(out), exist_ok=True)
-        with open(out, "w", encoding="utf-8") as f:
-            f.write(content)
-    print(f"coming-soon: wrote {len(files)} files")
-    return 0
+    return M.sync(build(), [f"assets/art/{ART}"], args.root, args.check, "coming-soon",
+                  "tools/coming-soon/make_coming_soon.py")
 
 
 if __name__ == "__main__":
