@@ -2,6 +2,8 @@
 
 #include "game/browse/Category.hpp"
 #include "game/browse/ComingSoon.hpp"
+#include "game/browse/Education.hpp"
+#include "game/browse/MoreApps.hpp"
 #include "game/find/FindScreens.hpp"
 #include "game/find/ZOVa_SceneUnit.hpp"
 #include "game/front/FrontScreens.hpp"
@@ -9,6 +11,8 @@
 #include "game/shell/AppData.hpp"
 #include "game/shell/Copyright.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
+#include "runtime/app/App.hpp"
+#include "runtime/library/Library.hpp"
 
 namespace durar {
 
@@ -23,6 +27,10 @@ void registerScreens() {
   registerFindScreens();
   ZOVa_SceneMain::registerScreen("Category", [](const ScreenArgs& a) { return Category::create(a.categoryLetter); });
   ZOVa_SceneMain::registerScreen("ComingSoon", [](const ScreenArgs&) { return std::make_shared<ComingSoon>(); });
+  ZOVa_SceneMain::registerScreen("Education", [](const ScreenArgs&) {
+    return Education::create(rt::App::current().service<rt::Library>().bitmapData("AFMenuBg"));
+  });
+  ZOVa_SceneMain::registerScreen("MoreApps", [](const ScreenArgs&) { return MoreApps::create(); });
   // Play on the title page opens the map, and the map's Home the title page.
   ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());
   ZOVa_SceneMain::preloadFrom("SceneUnit", ZOVa_TitlePage::symbolNames());

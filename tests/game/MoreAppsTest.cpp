@@ -1,0 +1,177 @@
+// The list of the maker's other apps: the real art under a real switcher, the grown-ups' question answered
+// by taps on its keys.
+#include "game/browse/MoreApps.hpp"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/front/FrontScreens.hpp"
+#include "runtime/app/BuildInfo.hpp"
+#include "tests/game/BrowseFixture.hpp"
+#include "tests/game/GateTaps.hpp"
+
+namespace durar {
+namespace {
+
+class MoreAppsScreen : public test::BrowseFixture {
+ protected:
+  std::shared_ptr<ParentGate> gate() { return test::findGate(app->stage()); }
+  std::shared_ptr<rt::SimpleButton> button(MoreApps& page, int n) { return page.appButtons[n - 1]; }
+  std::string link(const char* setting) { return rt::BuildInfo::compiled().value(setting); }
+  /// Scrolls the list until the button lies well inside the screen (the last one starts below it).
+  void reveal(MoreApps& page, const rt::SimpleButton& button) {
+    for (int i = 0; i < 4 && centre(button).y > 600; ++i) {
+      drag({SCENE_X + 700, 650}, -250);
+      ASSERT_TRUE(settle(*page.scroller));
+    }
+    for (int i = 0; i < 4 && centre(button).y < 160; ++i) {
+      drag({SCENE_X + 700, 150}, 250);
+      ASSERT_TRUE(settle(*page.scroller));
+    }
+    waitMs(600);  // a button a drag began on has shrunk back
+  }
+};
+
+TEST_F(MoreAppsScreen, ListFollowsLanguageAndLayout) {
+  struct Case {
+    const char* lang;
+    const char* os;
+    std::string screenWidth;
+    double closeX;
+  };
+  const Case cases[] = {{"en", "Android", "", 965}, {"tc", "iOS", AppData::SCREEN_WIDTH_I5, 965}, {"sc", "iOS", "", 835}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.os);
+    AppData::LANGUAGE = c.lang;
+    AppData::OperatingSystem = c.os;
+    AppData::ScreenWidth = c.screenWidth;
+    auto page = open<MoreApps>("More");
+    ASSERT_NE(page, nullptr);
+    auto texts = page->editable_mc->getChildAs<rt::Clip>("txt_mc");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->currentLabel(), c.lang);
+    EXPECT_EQ(page->editable_mc->x, MoreApps::LIST_X);
+    ASSERT_NE(page->scroller->dragContainer, nullptr) << "the list is taller than the screen and scrolls";
+    EXPECT_EQ(page->btnClose->name, "close_btn");
+    EXPECT_EQ(page->btnClose->x, c.closeX);
+    EXPECT_EQ(page->btnClose->y, 70);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(button(*page, n)->parent(), page->editable_mc.get()) << n;
+    go("Home");
+  }
+}
+
+TEST_F(MoreAppsScreen, OnAndroidATapAsksTheGrownUpsThenLogsAndOpensTheStorePageEachTime) {
+  struct Case {
+    int button;
+    const char* url;
+    const char* setting;
+  };
+  // The second app twice: each further tap does it all again.
+  const Case cases[] = {{2, "Android_Pirrup", "pirrupLink"},
+                        {2, "Android_Pirrup", "pirrupLink"},
+                        {1, "Android_Glenmoor", "glenmoorLink"},
+                        {3, "Android_Wendal", "wendalLink"}};
+  auto page = open<MoreApps>("More");
+  ASSERT_NE(page, nullptr);
+  std::size_t opened = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    reveal(*page, *button(*page, c.button));
+    tap(*button(*page, c.button));
+    auto asked = gate();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->reason(), ParentGate::Reason::Leave);
+    EXPECT_TRUE(urlLinks().size() == opened && urls().size() == opened) << "nothing happens before the answer";
+    test::typeOnGate(*app, *asked, test::rightAnswer(*asked));
+    EXPECT_EQ(gate(), nullptr);
+    ++opened;
+    auto logged = urlLinks();
+    ASSERT_EQ(logged.size(), opened);
+    EXPECT_EQ(logged.back(), (nlohmann::json{{"Url", c.url}}));
+    ASSERT_EQ(urls().size(), opened);
+    EXPECT_EQ(urls().back()["url"], link(c.setting));
+    EXPECT_EQ(urls().back()["opened"], true);
+  }
+}
+
+TEST_F(MoreAppsScreen, ARefusedQuestionLogsAndOpensNothing) {
+  auto page = open<MoreApps>("More");
+  ASSERT_NE(page, nullptr);
+  for (bool close : {false, true}) {
+    SCOPED_TRACE(close ? "closed" : "wrong answer");
+    tap(*button(*page, 2));
+    auto asked = gate();
+    ASSERT_NE(asked, nullptr);
+    if (close) tap(*asked->close_btn);
+    else test::typeOnGate(*app, *asked, test::wrongAnswer(*asked));
+    EXPECT_EQ(gate(), nullptr);
+    EXPECT_TRUE(urlLinks().empty());
+    EXPECT_TRUE(urls().empty());
+  }
+  // The list still answers.
+  tap(*button(*page, 2));
+  EXPECT_NE(gate(), nullptr);
+}
+
+TEST_F(MoreAppsScreen, ADragBegunOnAnAppButtonScrollsAndOpensNothing) {
+  auto page = open<MoreApps>("More");
+  ASSERT_NE(page, nullptr);
+  auto pirrup = button(*page, 2);
+  drag(centre(*pirrup), -300);
+  EXPECT_TRUE(settle(*page->scroller));
+  EXPECT_LT(page->scroller->offset(), -150) << "the list scrolled";
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_TRUE(urlLinks().empty());
+  EXPECT_TRUE(urls().empty());
+  waitMs(600);
+  EXPECT_EQ(pirrup->scaleX, 1) << "the button shrank back";
+  // After the release the button takes a tap again.
+  tap(*pirrup);
+  EXPECT_NE(gate(), nullptr);
+}
+
+TEST_F(MoreAppsScreen, OnIOSTheButtonsGrowWhilePressedAndDoNothing) {
+  AppData::OperatingSystem = "iOS";
+  auto page = open<MoreApps>("More");
+  ASSERT_NE(page, nullptr);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    auto app_btn = button(*page, n);
+    reveal(*page, *app_btn);
+    const rt::Point p = centre(*app_btn);
+    app->input().press(p);
+    waitMs(300);
+    EXPECT_GT(app_btn->scaleX, 1.05);
+    app->input().release(p);
+    app->step();
+    EXPECT_EQ(gate(), nullptr);
+    waitMs(600);
+  }
+  EXPECT_TRUE(urlLinks().empty());
+  EXPECT_TRUE(urls().empty());
+}
+
+TEST_F(MoreAppsScreen, CloseLeadsToTheTitlePageAndARefusalLeavesTheListWorking) {
+  auto page = open<MoreApps>("More");
+  ASSERT_NE(page, nullptr);
+  ZOVa_SceneMain::unregisterScreen("TitlePage");
+  tap(*page->btnClose);
+  EXPECT_EQ(showing(), "MoreApps");
+  drag({SCENE_X + 384, 600}, -300);
+  ASSERT_TRUE(settle(*page->scroller));
+  EXPECT_LT(page->scroller->offset(), -150) << "the list still scrolls";
+  reveal(*page, *button(*page, 3));
+  tap(*button(*page, 3));
+  auto asked = gate();
+  ASSERT_NE(asked, nullptr) << "the app buttons still answer";
+  tap(*asked->close_btn);
+
+  registerFrontScreens();
+  tap(*page->btnClose);
+  EXPECT_EQ(showing(), "ZOVa_TitlePage");
+  EXPECT_EQ(page->scroller, nullptr);
+}
+
+}  // namespace
+}  // namespace durar
