@@ -66,7 +66,7 @@ TEST_F(LessonsAndAppsE2E, ThroughBothScreensInEachLanguageAndView) {
     const char* view;
     bool android;
   };
-  const Case cases[] = {{"en", "", true}, {"tc", "--os iOS", false}, {"sc", "--os iOS --screen-height 1536", false}};
+  const Case cases[] = {{"en", "", true}, {"tc", "--os iOS --screen-height 1136", false}, {"sc", "--os iOS --screen-height 1536", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.view);
     run(c.lang, c.view, c.android);

@@ -280,7 +280,12 @@ def text(size, words, width, height=0, align="left", valign="top", bold=False, c
 
 
 def body_size(lang):
-    return 32 if lang == "en" else 36
+    return 30 if lang == "en" else 36
+
+
+def body_leading(lang):
+    """Andika's lines stand far apart: English closes them up, Chinese keeps room between its lines."""
+    return -8 if lang == "en" else 6
 
 
 def language_clip(comment, children_of):
@@ -335,7 +340,7 @@ def build():
                         "text": text(40, lesson["heading"][lang], TEXT_W, 56, bold=True, color=LEAF_DEEP)})
             out.append({"name": f"body{i + 1}", "x": x, "y": top + 88,
                         "text": text(body_size(lang), lesson["body"][lang], TEXT_W, CARD_H - 110,
-                                     leading=6 if lang == "en" else 8)})
+                                     leading=body_leading(lang))})
         return out
 
     strip.append({"name": "txt_mc", "symbol": "EducationLessonTexts"})
@@ -361,7 +366,7 @@ def build():
     # The more-apps page.
     apps = words["apps"]
     tiles = [{"name": "list", "shape": {"type": "rect", "x": 0, "y": 0, "width": LIST_W,
-                                        "height": TILES_Y + 3 * (TILE_H + TILE_GAP) + 24, "fill": "#FFFFFF",
+                                        "height": TILES_Y + 3 * (TILE_H + TILE_GAP) + 60, "fill": "#FFFFFF",
                                         "fillAlpha": 0}}]
     for i, entry in enumerate(apps["list"]):
         top = TILES_Y + i * (TILE_H + TILE_GAP)
@@ -382,9 +387,9 @@ def build():
                       "y": top + (TILE_H - 10) / 2})
 
     def list_texts(lang):
-        out = [{"name": "heading_txt", "x": 105, "y": 40,
-                "text": text(60, apps["heading"][lang], 700, 80, align="center", valign="middle", bold=True)},
-               {"name": "note_txt", "x": 105, "y": 116,
+        out = [{"name": "heading_txt", "x": 105, "y": 20,
+                "text": text(60, apps["heading"][lang], 700, 100, align="center", valign="middle", bold=True)},
+               {"name": "note_txt", "x": 105, "y": 122,
                 "text": text(32 if lang == "en" else 34, apps["note"][lang], 700, 50, align="center", valign="middle")}]
         for i, entry in enumerate(apps["list"]):
             top = TILES_Y + i * (TILE_H + TILE_GAP)
@@ -393,7 +398,7 @@ def build():
             out.append({"name": f"name{i + 1}_txt", "x": x, "y": top + 50,
                         "text": text(52, entry["name"], w, 70, bold=True, valign="middle")})
             out.append({"name": f"line{i + 1}_txt", "x": x, "y": top + 130,
-                        "text": text(body_size(lang), entry["line"][lang], w, 130, leading=6)})
+                        "text": text(body_size(lang), entry["line"][lang], w, 130, leading=body_leading(lang))})
         return out
 
     lib["MoreAppsTexts"] = language_clip("The list's heading and each app's name and line, one frame per language.",
