@@ -161,16 +161,22 @@ def lesson_picture(name):
     raise KeyError(name)
 
 
-def lesson_card_svg():
+def paper_svg(w, h, radius, comment, inside=""):
+    """A card of cream paper with a soft shadow; `inside` is drawn on the paper, under its outline."""
     defs = (f'<linearGradient id="c" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{CLOUD}"/>'
             f'<stop offset="1" stop-color="{CREAM}"/></linearGradient>')
+    body = (f'<rect x="6" y="12" width="{w - 12}" height="{h - 14}" rx="{radius}" fill="{INK}" opacity="0.2"/>'
+            f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="{radius}" fill="url(#c)"/>{inside}'
+            f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="{radius}" fill="none" stroke="{INK}" stroke-width="4"/>')
+    return svg(w, h, comment, body, defs)
+
+
+def lesson_card_svg():
     w, h = CARD_W, CARD_H
-    body = (f'<rect x="6" y="12" width="{w - 12}" height="{h - 14}" rx="40" fill="{INK}" opacity="0.2"/>'
-            f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="40" fill="url(#c)" stroke="{INK}" stroke-width="4"/>'
-            f'<rect x="16" y="16" width="{w - 32}" height="{h - 38}" rx="30" fill="none" stroke="#9BD56B" stroke-width="5"/>'
-            + leaf(w - 86, h - 44, -24, 0.5) + leaf(w - 70, h - 38, -64, 0.36, "#9BD56B"))
-    return svg(w, h, "A lesson's card: cream paper with a leaf-green inner line and two small leaves in a corner.",
-               body, defs)
+    inside = (f'<rect x="16" y="16" width="{w - 32}" height="{h - 38}" rx="30" fill="none" stroke="#9BD56B" stroke-width="5"/>'
+              + leaf(w - 86, h - 44, -24, 0.5) + leaf(w - 70, h - 38, -64, 0.36, "#9BD56B"))
+    return paper_svg(w, h, 40, "A lesson's card: cream paper with a leaf-green inner line and two small leaves in a corner.",
+                     inside)
 
 
 def title_banner_svg():
@@ -257,14 +263,9 @@ def icon_svg(kind, down):
 
 
 def tile_svg(colour):
-    defs = (f'<linearGradient id="c" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{CLOUD}"/>'
-            f'<stop offset="1" stop-color="{CREAM}"/></linearGradient>')
     w, h = TILE_W, TILE_H
-    body = (f'<rect x="6" y="12" width="{w - 12}" height="{h - 14}" rx="44" fill="{INK}" opacity="0.2"/>'
-            f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="44" fill="url(#c)" stroke="{INK}" stroke-width="4"/>'
-            f'<path d="M48 4 L{w - 48} 4 Q{w - 4} 4 {w - 4} 48 L{w - 4} 56 L4 56 L4 48 Q4 4 48 4 Z" fill="{colour}" opacity="0.35"/>'
-            f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="44" fill="none" stroke="{INK}" stroke-width="4"/>')
-    return svg(w, h, "An app's tile: cream paper with a band of the app's colour along the top.", body, defs)
+    band = f'<path d="M48 4 L{w - 48} 4 Q{w - 4} 4 {w - 4} 48 L{w - 4} 56 L4 56 L4 48 Q4 4 48 4 Z" fill="{colour}" opacity="0.35"/>'
+    return paper_svg(w, h, 44, "An app's tile: cream paper with a band of the app's colour along the top.", band)
 
 
 # --- the library --------------------------------------------------------------------------------------------
