@@ -112,6 +112,10 @@ class Lessons {
       }
     }
   }
+  /// Frames of the page at rest, for what drawing it costs without a move.
+  void rest(std::vector<double>& times, int n = 120) {
+    for (int i = 0; i < n; ++i) times.push_back(frame());
+  }
   rt::App& app() { return *app_; }
 
  private:
@@ -134,7 +138,7 @@ SDL_Texture* textureOf(SDL_Renderer* renderer, const rt::BitmapData& picture) {
 /// Each iteration: a fresh game flicked through the lessons, then the same offsets drawn with raw SDL on the
 /// same renderer. Counters are medians over the frames, in milliseconds.
 void BM_FlickLessons(benchmark::State& state) {
-  std::vector<double> gameRuns, rawRuns;
+  std::vector<double> gameRuns, rawRuns, restRuns, noTextRuns, noLessonRuns;
   int frames = 0;
   for (auto _ : state) {
     std::unique_ptr<Lessons> lessons;
@@ -153,6 +157,20 @@ void BM_FlickLessons(benchmark::State& state) {
     lessons->flick(times, offsets);
     frames = int(times.size());
     gameRuns.push_back(median(times));
+    std::vector<double> atRest;
+    lessons->rest(atRest);
+    restRuns.push_back(median(atRest));
+    // What the frame is made of: the same rest without the lessons' texts, and without the lessons at all.
+    auto texts = page->editable_mc->getChildByName("txt_mc");
+    std::vector<double> noTexts, noLessons;
+    if (texts) texts->visible = false;
+    lessons->rest(noTexts);
+    if (texts) texts->visible = true;
+    page->scroller->visible = false;
+    lessons->rest(noLessons);
+    page->scroller->visible = true;
+    noTextRuns.push_back(median(noTexts));
+    noLessonRuns.push_back(median(noLessons));
 
     // The same content as single pictures: the view without the lessons, and the strip drawn once.
     rt::Renderer& renderer = lessons->app().renderer();
@@ -184,14 +202,18 @@ void BM_FlickLessons(benchmark::State& state) {
     rawRuns.push_back(median(raw));
     state.SetIterationTime(gameRuns.back() / 1000);
   }
-  const double game = median(gameRuns), rawSdl = median(rawRuns);
+  const double game = median(gameRuns), rawSdl = median(rawRuns), resting = median(restRuns);
   state.counters["game_frame_ms"] = game;
+  state.counters["game_rest_frame_ms"] = resting;
+  state.counters["rest_without_texts_ms"] = median(noTextRuns);
+  state.counters["rest_without_lessons_ms"] = median(noLessonRuns);
   state.counters["raw_sdl_frame_ms"] = rawSdl;
   state.counters["ratio"] = rawSdl > 0 ? game / rawSdl : 0;
-  std::printf("flicking the lessons, software renderer: game frame %.2f ms, raw SDL frame %.2f ms, ratio %.2f (%d frames a run)\n",
-              game, rawSdl, rawSdl > 0 ? game / rawSdl : 0, frames);
+  std::printf("flicking the lessons, software renderer: game frame %.2f ms (at rest %.2f ms), raw SDL frame %.2f ms, "
+              "ratio %.2f (%d frames a run); at rest without the texts %.2f ms, without the lessons %.2f ms\n",
+              game, resting, rawSdl, rawSdl > 0 ? game / rawSdl : 0, frames, median(noTextRuns), median(noLessonRuns));
 }
-BENCHMARK(BM_FlickLessons)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlickLessons)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

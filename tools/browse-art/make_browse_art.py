@@ -320,9 +320,10 @@ def build():
     lessons = words["lessons"]
     lib["EducationCard"] = {"kind": "bitmap", "art": art(LESSONS_ART, "card", lesson_card_svg())}
     lib["EducationTitleBanner"] = {"kind": "bitmap", "art": art(LESSONS_ART, "title-banner", title_banner_svg())}
-    strip = [{"name": "page", "shape": {"type": "roundRect", "x": 0, "y": 0, "width": PAGE_W,
-                                        "height": page_height(len(lessons)), "radius": 40, "fill": "#FFFFFF",
-                                        "fillAlpha": 0.25}}]
+    # An unseen page gives the strip its margins above the first card and below the last. It is not filled:
+    # a pale backing the strip's height doubled the time a frame of the software renderer takes.
+    strip = [{"name": "page", "shape": {"type": "rect", "x": 0, "y": 0, "width": PAGE_W,
+                                        "height": page_height(len(lessons)), "fill": "#FFFFFF", "fillAlpha": 0}}]
     for i, lesson in enumerate(lessons):
         cls = "EducationPicture_" + lesson["picture"]
         lib[cls] = {"kind": "bitmap", "art": art(LESSONS_ART, lesson["picture"], lesson_picture(lesson["picture"]))}
