@@ -1,10 +1,16 @@
 // Flicking the tallest browsing page, the lessons, through the real scroller in the real game: a frame is
 // the loop's step (input, the scroller's per-tick steps, tweens) and the drawing of the whole view, finished.
-// Set against the same view drawn with raw SDL: the background and the lessons as one picture of the strip's
-// size (drawn once from the strip beforehand), copied with a clip rectangle at the same offsets frame by frame.
+// Set against the same view drawn with raw SDL: the view without the lessons as one picture and the lessons as
+// one picture of the strip's size (both drawn once beforehand), copied with a clip rectangle at the same
+// offsets, frame by frame, on the same renderer.
 //
-// Release, SDL's software renderer, 1280x768 (medians of 3 runs of about 720 frames each):
-//   game frame 4.93 ms, raw SDL frame 2.96 ms, ratio 1.67
+// Release, SDL's software renderer, 1280x768, 322 frames a run, medians of 5 runs (a machine shared with
+// other builds: runs under load came out up to twice as slow):
+//   game frame 2.52 ms (at rest 2.40 ms; without the texts 2.16 ms, without the lessons 1.69 ms)
+//   raw SDL frame 1.23 ms; ratio 2.05
+// A move costs no more than a frame at rest: what a frame costs is drawing the cards, pictures and texts the
+// window shows. With a pale backing the strip's height under the cards (a stretched picture, or a filled
+// shape) the game frame was 7.3 to 8.0 ms, a ratio of about 6, so the strip has none.
 #include <SDL.h>
 
 #include <algorithm>
