@@ -35,6 +35,9 @@ class LessonsAndAppsE2E : public rt::test::Executable {
       script = kept;
     }
     std::filesystem::remove_all(path("data"));
+    // Each run's shots and dumps are its own: an earlier run's must not stand in for one this run skips.
+    for (const auto& entry : std::filesystem::directory_iterator(path("")))
+      if (entry.path().extension() == ".png" || entry.path().extension() == ".json") std::filesystem::remove(entry.path());
     write("run.txt", script);
     auto result = durar("--headless --script run.txt --data-dir data " + view);
     ASSERT_EQ(result.status, 0) << result.err;
