@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "find-cards"))
 import creatures as C  # noqa: E402
+import make_cards as M  # noqa: E402
 
 LESSONS_ART = "lessons"
 APPS_ART = "apps"
@@ -428,39 +429,8 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
     parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
     args = parser.parse_args()
-    files = build()
-    stale = []
-    for folder in (f"assets/art/{LESSONS_ART}", f"assets/art/{APPS_ART}"):
-        path = os.path.join(args.root, folder)
-        if os.path.isdir(path):
-            stale += [f"{folder}/{name}" for name in sorted(os.listdir(path)) if f"{folder}/{name}" not in files]
-    if args.check:
-        differ = []
-        for rel, content in sorted(files.items()):
-            try:
-                with open(os.path.join(args.root, rel), encoding="utf-8") as f:
-                    if f.read() != content:
-                        differ.append(rel)
-            except OSError:
-                differ.append(rel)
-        for rel in differ:
-            print(f"{rel}: differs from what make_browse_art.py writes")
-        for rel in stale:
-            print(f"{rel}: not written by make_browse_art.py")
-        if differ or stale:
-            print("run tools/browse-art/make_browse_art.py and commit what it writes")
-            return 1
-        print(f"browse-art: {len(files)} files as written")
-        return 0
-    for rel in stale:
-        os.remove(os.path.join(args.root, rel))
-    for rel, content in files.items():
-        path = os.path.join(args.root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-    print(f"browse-art: wrote {len(files)} files")
-    return 0
+    return M.sync(build(), [f"assets/art/{LESSONS_ART}", f"assets/art/{APPS_ART}"], args.root, args.check, "browse-art",
+                  "tools/browse-art/make_browse_art.py")
 
 
 if __name__ == "__main__":
