@@ -1,16 +1,19 @@
-// Flicking the tallest browsing page, the lessons, through the real scroller in the real game: a frame is
-// the loop's step (input, the scroller's per-tick steps, tweens) and the drawing of the whole view, finished.
-// Set against the same view drawn with raw SDL: the view without the lessons as one picture and the lessons as
-// one picture of the strip's size (both drawn once beforehand), copied with a clip rectangle at the same
-// offsets, frame by frame, on the same renderer.
+// Flicking the tallest browsing pages through the real scroller in the real game: the lessons (the tallest)
+// and the tallest category gallery. A frame is the loop's step (input, the scroller's per-tick steps, tweens)
+// and the drawing of the whole view, finished. Set against the same view drawn with raw SDL: the view without
+// the strip as one picture and the strip as one picture of its size (both drawn once beforehand), copied
+// with a clip rectangle at the same offsets, frame by frame, on the same renderer.
 //
 // Release, SDL's software renderer, 1280x768, 322 frames a run, medians of 5 runs (a machine shared with
 // other builds: runs under load came out up to twice as slow):
-//   game frame 2.52 ms (at rest 2.40 ms; without the texts 2.16 ms, without the lessons 1.69 ms)
-//   raw SDL frame 1.23 ms; ratio 2.05
-// A move costs no more than a frame at rest: what a frame costs is drawing the cards, pictures and texts the
-// window shows. With a pale backing the strip's height under the cards (a stretched picture, or a filled
-// shape) the game frame was 7.3 to 8.0 ms, a ratio of about 6, so the strip has none.
+//   lessons, 2740 px: game frame 2.32 ms (at rest 2.13; without the texts 1.95, without the strip 1.54),
+//                     raw SDL frame 1.06 ms; ratio 2.19
+//   gallery A, 2030 px: game frame 8.35 ms (at rest 8.31; without the texts 7.90, without the strip 0.91),
+//                     raw SDL frame 1.21 ms; ratio 6.92
+// A move costs no more than a frame at rest: a frame costs what the window shows. The gallery's frame is
+// mostly its panel, a filled shape the strip's height under the window's clip; with a pale backing of that
+// kind (a filled shape, or a stretched picture) under the lessons their frame was 7.3 to 8.0 ms, a ratio
+// of about 6, so the lessons strip has none.
 #include <SDL.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "BenchRenderers.hpp"
 #include "app/Screens.hpp"
 #include "game/browse/BitmapScroller.hpp"
+#include "game/browse/Category.hpp"
 #include "game/browse/Education.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AppData.hpp"
@@ -49,14 +53,13 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-constexpr double SCENE_X = 256;           // the scene's x 0 on the Android stage
-constexpr double FINGER_X = SCENE_X + 384;
-constexpr int FLICKS = 12;                 // up to the bottom and back, about twice
+constexpr double FINGER_X = 256 + 384;  // the middle of the window on the Android stage
+constexpr int FLICKS = 12;               // up to the bottom and back, about twice
 
-/// The game, headless, on the lessons page past its first frames.
-class Lessons {
+/// The game, headless, on a browsing screen past its first frames.
+class Browse {
  public:
-  Lessons() {
+  explicit Browse(const std::string& key) {
     durar::AppData::reset();
     durar::SoundControl::reset();
     durar::ZOVa_SceneMain::unregisterAll();
@@ -73,10 +76,19 @@ class Lessons {
     main_ = durar::Main::start(*app_);
     for (int i = 0; i < 240; ++i) app_->step();
     durar::AppData::LANGUAGE = "en";
-    durar::ZOVEvent::dispatcher().dispatchEvent(durar::ZOVEvent(durar::ZOVEvent::CHANGE_PACK, "Edu"));
-    for (int i = 0; i < 60; ++i) frame();  // every picture decoded and on a texture
+    durar::ZOVEvent::dispatcher().dispatchEvent(durar::ZOVEvent(durar::ZOVEvent::CHANGE_PACK, key));
+    for (int i = 0; i < 120; ++i) frame();  // entrances played, every picture decoded and on a texture
+    auto* scene = dynamic_cast<durar::ZOVa_SceneMain*>(findScene(app_->stage()));
+    rt::DisplayObject* screen = scene ? scene->tempContainer.get() : nullptr;
+    if (auto* lessons = dynamic_cast<durar::Education*>(screen)) {
+      scroller = lessons->scroller.get();
+      strip = lessons->editable_mc.get();
+    } else if (auto* gallery = dynamic_cast<durar::Category*>(screen)) {
+      scroller = gallery->scroller.get();
+      strip = gallery->editable_mc.get();
+    }
   }
-  ~Lessons() {
+  ~Browse() {
     main_.reset();
     app_->stage().removeChildren();
     app_.reset();
@@ -84,13 +96,9 @@ class Lessons {
     durar::ZOVa_SceneMain::unregisterAll();
     std::filesystem::remove_all(dataDir());
   }
-  Lessons(const Lessons&) = delete;
-  Lessons& operator=(const Lessons&) = delete;
+  Browse(const Browse&) = delete;
+  Browse& operator=(const Browse&) = delete;
 
-  durar::Education* page() {
-    auto* scene = dynamic_cast<durar::ZOVa_SceneMain*>(findScene(app_->stage()));
-    return scene ? dynamic_cast<durar::Education*>(scene->tempContainer.get()) : nullptr;
-  }
   double frame() {
     const double start = nowMs();
     app_->step();
@@ -101,7 +109,6 @@ class Lessons {
   /// Flicks up and down: each a press, a quick move of 400 px over 8 frames and a release, then frames until
   /// the strip rests. Gives each frame's time and the strip's offset in it.
   void flick(std::vector<double>& times, std::vector<double>& offsets) {
-    const durar::BitmapScroller& scroller = *page()->scroller;
     for (int k = 0; k < FLICKS; ++k) {
       const bool up = (k / 3) % 2 == 0;
       const double from = up ? 620 : 180, by = up ? -400 : 400;
@@ -109,12 +116,12 @@ class Lessons {
       for (int i = 1; i <= 8; ++i) {
         app_->input().move({FINGER_X, from + by * i / 8});
         times.push_back(frame());
-        offsets.push_back(scroller.offset());
+        offsets.push_back(scroller->offset());
       }
       app_->input().release({FINGER_X, from + by});
-      for (int i = 0; i < 600 && (scroller.following() || scroller.rebounding()); ++i) {
+      for (int i = 0; i < 600 && (scroller->following() || scroller->rebounding()); ++i) {
         times.push_back(frame());
-        offsets.push_back(scroller.offset());
+        offsets.push_back(scroller->offset());
       }
     }
   }
@@ -123,6 +130,9 @@ class Lessons {
     for (int i = 0; i < n; ++i) times.push_back(frame());
   }
   rt::App& app() { return *app_; }
+
+  durar::BitmapScroller* scroller = nullptr;
+  rt::Container* strip = nullptr;
 
  private:
   static rt::DisplayObject* findScene(rt::DisplayObject& at) {
@@ -141,63 +151,70 @@ SDL_Texture* textureOf(SDL_Renderer* renderer, const rt::BitmapData& picture) {
   return SDL_CreateTextureFromSurface(renderer, picture.surface());
 }
 
-/// Each iteration: a fresh game flicked through the lessons, then the same offsets drawn with raw SDL on the
-/// same renderer. Counters are medians over the frames, in milliseconds.
-void BM_FlickLessons(benchmark::State& state) {
-  std::vector<double> gameRuns, rawRuns, restRuns, noTextRuns, noLessonRuns;
+SDL_Rect deviceRect(const rt::Letterbox& box, const rt::Rect& r) {
+  return {int((r.x - box.originX) * box.scale + box.offsetX), int((r.y - box.originY) * box.scale + box.offsetY),
+          int(r.width * box.scale), int(r.height * box.scale)};
+}
+
+/// Each iteration: a fresh game flicked through the page of `key`, then the same offsets drawn with raw SDL on
+/// the same renderer. Counters are medians over the frames, in milliseconds.
+void BM_Flick(benchmark::State& state, const std::string& key) {
+  std::vector<double> gameRuns, rawRuns, restRuns, noTextRuns, noStripRuns;
   int frames = 0;
+  double height = 0;
   for (auto _ : state) {
-    std::unique_ptr<Lessons> lessons;
+    std::unique_ptr<Browse> page;
     try {
-      lessons = std::make_unique<Lessons>();
+      page = std::make_unique<Browse>(key);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;
     }
-    durar::Education* page = lessons->page();
-    if (!page || !page->scroller || !page->scroller->dragContainer) {
-      state.SkipWithError("the lessons page did not open, or does not scroll");
+    if (!page->scroller || !page->strip || !page->scroller->dragContainer) {
+      state.SkipWithError("the page did not open, or does not scroll");
       return;
     }
+    height = page->strip->height();
     std::vector<double> times, offsets;
-    lessons->flick(times, offsets);
+    page->flick(times, offsets);
     frames = int(times.size());
     gameRuns.push_back(median(times));
     std::vector<double> atRest;
-    lessons->rest(atRest);
+    page->rest(atRest);
     restRuns.push_back(median(atRest));
-    // What the frame is made of: the same rest without the lessons' texts, and without the lessons at all.
-    auto texts = page->editable_mc->getChildByName("txt_mc");
-    std::vector<double> noTexts, noLessons;
+    // What the frame is made of: the same rest without the strip's texts, and without the strip at all.
+    auto texts = page->strip->getChildByName("txt_mc");
+    std::vector<double> noTexts, noStrip;
     if (texts) texts->visible = false;
-    lessons->rest(noTexts);
+    page->rest(noTexts);
     if (texts) texts->visible = true;
     page->scroller->visible = false;
-    lessons->rest(noLessons);
+    page->rest(noStrip);
     page->scroller->visible = true;
     noTextRuns.push_back(median(noTexts));
-    noLessonRuns.push_back(median(noLessons));
+    noStripRuns.push_back(median(noStrip));
 
-    // The same content as single pictures: the view without the lessons, and the strip drawn once.
-    rt::Renderer& renderer = lessons->app().renderer();
+    // The same content as single pictures: the view without the strip, and the strip drawn once.
+    rt::Renderer& renderer = page->app().renderer();
     SDL_Renderer* sdl = renderer.sdlRenderer();
-    auto strip = renderer.drawToBitmap(*page->editable_mc);
+    const double offsetNow = page->scroller->offset();
+    const rt::Rect stripBox = page->strip->getBounds(nullptr);
+    auto strip = renderer.drawToBitmap(*page->strip);
     page->scroller->visible = false;
-    lessons->app().render();
+    page->app().render();
     auto still = renderer.snapshot();
     page->scroller->visible = true;
     SDL_Texture* stripTexture = textureOf(sdl, *strip);
     SDL_Texture* stillTexture = textureOf(sdl, *still);
     const rt::Letterbox box = renderer.letterbox();
-    const SDL_Rect window{int(SCENE_X * box.scale), int(130 * box.scale), int(768 * box.scale), int(540 * box.scale)};
+    const SDL_Rect window = deviceRect(box, page->scroller->dragMask->getBounds(nullptr));
     std::vector<double> raw;
     for (double offset : offsets) {
       const double start = nowMs();
       SDL_RenderSetClipRect(sdl, nullptr);
       SDL_RenderCopy(sdl, stillTexture, nullptr, nullptr);
       SDL_RenderSetClipRect(sdl, &window);
-      const SDL_Rect at{window.x, int(window.y + offset * box.scale), int(strip->pixelWidth() * box.scale),
-                        int(strip->pixelHeight() * box.scale)};
+      const SDL_Rect at = deviceRect(box, {stripBox.x, stripBox.y - offsetNow + offset, stripBox.width, stripBox.height});
       SDL_RenderCopy(sdl, stripTexture, nullptr, &at);
       bench::finish(sdl);
       raw.push_back(nowMs() - start);
@@ -212,14 +229,17 @@ void BM_FlickLessons(benchmark::State& state) {
   state.counters["game_frame_ms"] = game;
   state.counters["game_rest_frame_ms"] = resting;
   state.counters["rest_without_texts_ms"] = median(noTextRuns);
-  state.counters["rest_without_lessons_ms"] = median(noLessonRuns);
+  state.counters["rest_without_strip_ms"] = median(noStripRuns);
   state.counters["raw_sdl_frame_ms"] = rawSdl;
   state.counters["ratio"] = rawSdl > 0 ? game / rawSdl : 0;
-  std::printf("flicking the lessons, software renderer: game frame %.2f ms (at rest %.2f ms), raw SDL frame %.2f ms, "
-              "ratio %.2f (%d frames a run); at rest without the texts %.2f ms, without the lessons %.2f ms\n",
-              game, resting, rawSdl, rawSdl > 0 ? game / rawSdl : 0, frames, median(noTextRuns), median(noLessonRuns));
+  std::printf("flicking %s (%.0f px tall), software renderer: game frame %.2f ms (at rest %.2f ms), raw SDL frame "
+              "%.2f ms, ratio %.2f (%d frames a run); at rest without the texts %.2f ms, without the strip %.2f ms\n",
+              key.c_str(), height, game, resting, rawSdl, rawSdl > 0 ? game / rawSdl : 0, frames, median(noTextRuns),
+              median(noStripRuns));
 }
-BENCHMARK(BM_FlickLessons)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The lessons, the tallest browsing page, and the tallest of the category galleries (unit 1's) beside them.
+BENCHMARK_CAPTURE(BM_Flick, lessons, std::string("Edu"))->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flick, gallery_A, std::string("u11"))->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
