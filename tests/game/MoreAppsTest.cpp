@@ -131,6 +131,24 @@ TEST_F(MoreAppsScreen, ADragBegunOnAnAppButtonScrollsAndOpensNothing) {
   EXPECT_NE(gate(), nullptr);
 }
 
+TEST_F(MoreAppsScreen, WhileTheGrownUpsAreAskedTheListStaysStill) {
+  auto page = open<MoreApps>("More");
+  ASSERT_NE(page, nullptr);
+  tap(*button(*page, 2));
+  auto asked = gate();
+  ASSERT_NE(asked, nullptr);
+  const double before = page->scroller->offset();
+  auto key = asked->keys[5];
+  auto box = key->getBounds(nullptr);
+  app->input().press({box.x + box.width / 2, box.y + box.height / 2});
+  waitMs(600);
+  EXPECT_EQ(key->scaleX, 1) << "a key of the question is no button of the list";
+  app->input().release({box.x + box.width / 2, box.y + box.height / 2});
+  drag({SCENE_X + 700, 650}, -300);
+  waitMs(1500);
+  EXPECT_EQ(page->scroller->offset(), before) << "a drag over the question moves nothing under it";
+}
+
 TEST_F(MoreAppsScreen, OnIOSTheButtonsGrowWhilePressedAndDoNothing) {
   AppData::OperatingSystem = "iOS";
   auto page = open<MoreApps>("More");
