@@ -1,5 +1,8 @@
 #include "game/quiz/AbstractQuizA_LV.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "game/lib/display/ArtChild.hpp"
@@ -11,6 +14,7 @@
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/anim/TweenEngine.hpp"
 #include "runtime/app/App.hpp"
+#include "runtime/display/Bitmap.hpp"
 #include "runtime/display/SimpleButton.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/render/Renderer.hpp"
@@ -83,8 +87,7 @@ void AbstractQuizA_LV::init() {
     if (e.target() != this) return;
     end();
     // A sheet stopped on its way down (by Back) is not kept for the rest of the level's life.
-    if (paperBitmap_) paperBitmap_->setBitmapData(nullptr);
-    paperBitmap_.reset();
+    freeSheet();
   });
   setAnswer();
 }
@@ -230,7 +233,7 @@ void AbstractQuizA_LV::gotoNext() {
     }
     // The sheet is the shell's from here on: ending the level must not free it.
     paper.reset();
-    paperBitmap_.reset();
+    sheetPicture_.reset();
     end();
     dispatchEvent(ZOVEvent(ZOVEvent::LOAD_RESULT, result));
     return;
@@ -243,20 +246,40 @@ void AbstractQuizA_LV::gotoNext() {
 
 void AbstractQuizA_LV::tearSheet() {
   const SheetArea area(*this);
-  auto picture = rt::App::current().renderer().drawToBitmap(area);
+  const auto picture = rt::App::current().renderer().drawToBitmap(area);
   paper = library().createClip("PaperBg");
   paper->name = "paper";
-  paperBitmap_ = std::make_shared<rt::Bitmap>(std::move(picture));
-  paperBitmap_->name = "sheet";
-  paper->addChild(paperBitmap_);
+  sheetPicture_ = std::make_shared<rt::Container>();
+  sheetPicture_->name = "sheet";
+  SDL_Surface* whole = picture->surface();
+  SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);  // copies pixels, alpha and all
+  for (int top = 0; top < picture->pixelHeight(); top += SHEET_TILE_HEIGHT)
+    for (int left = 0; left < picture->pixelWidth(); left += SHEET_TILE_WIDTH) {
+      SDL_Rect from{left, top, std::min(SHEET_TILE_WIDTH, picture->pixelWidth() - left),
+                    std::min(SHEET_TILE_HEIGHT, picture->pixelHeight() - top)};
+      auto piece = std::make_shared<rt::BitmapData>(from.w, from.h, picture->density());
+      SDL_BlitSurface(whole, &from, piece->surface(), nullptr);
+      piece->markChanged();
+      auto tile = std::make_shared<rt::Bitmap>(std::move(piece));
+      tile->x = left / picture->density();
+      tile->y = top / picture->density();
+      sheetPicture_->addChild(tile);
+    }
+  paper->addChild(sheetPicture_);
   paper->x = SHEET_X;
   paper->y = SHEET_Y;
   addChild(paper);
 }
 
+void AbstractQuizA_LV::freeSheet() {
+  if (!sheetPicture_) return;
+  for (const auto& child : sheetPicture_->children())
+    if (auto tile = std::dynamic_pointer_cast<rt::Bitmap>(child)) tile->setBitmapData(nullptr);
+  sheetPicture_.reset();
+}
+
 void AbstractQuizA_LV::disposePaper() {
-  if (paperBitmap_) paperBitmap_->setBitmapData(nullptr);
-  paperBitmap_.reset();
+  freeSheet();
   if (paper && paper->parent() == this) removeChild(*paper);
   paper.reset();
   armOptions();

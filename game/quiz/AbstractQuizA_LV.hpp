@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "runtime/anim/Tween.hpp"
-#include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/TextField.hpp"
 #include "runtime/events/Connection.hpp"
@@ -32,6 +31,10 @@ class AbstractQuizA_LV : public rt::Clip {
   /// The torn sheet: its picture's size and where it covers the level.
   static constexpr int SHEET_WIDTH = 1024, SHEET_HEIGHT = 600;
   static constexpr double SHEET_X = -128, SHEET_Y = 150;
+  /// The sheet's picture is held in tiles of at most this size: SDL's software renderer fills a turned
+  /// picture wrongly, or crashes, once the picture's side times its area on the screen passes what its
+  /// fixed-point sums hold (a whole 1024x600 sheet at full size does).
+  static constexpr int SHEET_TILE_WIDTH = 256, SHEET_TILE_HEIGHT = 200;
   /// Where the sheets fall to, and how far they turn (degrees).
   static constexpr double FALL_Y = 768, FALL_ROTATION = 35;
   /// The card's centre in the level.
@@ -61,7 +64,7 @@ class AbstractQuizA_LV : public rt::Clip {
   std::shared_ptr<rt::DisplayObject> signRight, signWrong;
   /// The open card and the creature board inside it; null while no card is open.
   std::shared_ptr<rt::Clip> endTxt, animalRaiseBoard;
-  /// The sheet now falling (a PaperBg holding the sheet's picture), null when none is.
+  /// The sheet now falling (a PaperBg holding the sheet's picture as its child "sheet"), null when none is.
   std::shared_ptr<rt::Clip> paper;
 
   /// Whether a touch on an answer counts now.
@@ -101,6 +104,8 @@ class AbstractQuizA_LV : public rt::Clip {
   void gotoNext();
   void tearSheet();
   void disposePaper();
+  /// Lets the pictures of the sheet go.
+  void freeSheet();
   void showQuestion(int frame);
   void onClick();
   /// Ends the level: nothing of it listens or waits any more.
@@ -113,7 +118,8 @@ class AbstractQuizA_LV : public rt::Clip {
   bool ended_ = false;
   /// The clock's time at which the answer sound is due; a Back before it drops the sound.
   double answerSoundDueMs_ = -1;
-  std::shared_ptr<rt::Bitmap> paperBitmap_;
+  /// The tiles of the falling sheet's picture.
+  std::shared_ptr<rt::Container> sheetPicture_;
   std::shared_ptr<rt::Tween> growTween_, closeTween_, fallTween_;
   rt::Connections optionClicks_;
   rt::Connection closeClick_, backClick_, removed_;

@@ -23,6 +23,7 @@
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/media/Mixer.hpp"
+#include "runtime/render/Renderer.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -134,6 +135,23 @@ class QuizLevelTest : public rt::test::TestApp {
     for (const auto& entry : sound["log"])
       if (entry["event"] == "stop" && entry["path"] == path) return true;
     return false;
+  }
+
+  /// The pictures that hold a sheet ("sheet" inside its PaperBg), or none.
+  static std::vector<std::shared_ptr<rt::BitmapData>> sheetPictures(const std::shared_ptr<rt::DisplayObject>& paper) {
+    std::vector<std::shared_ptr<rt::BitmapData>> pictures;
+    auto* clip = dynamic_cast<rt::Container*>(paper.get());
+    auto sheet = clip ? clip->getChildAs<rt::Container>("sheet") : nullptr;
+    if (!sheet) return pictures;
+    for (const auto& child : sheet->children())
+      if (auto tile = std::dynamic_pointer_cast<rt::Bitmap>(child); tile && tile->bitmapData())
+        pictures.push_back(tile->bitmapData());
+    return pictures;
+  }
+  /// A sheet's picture as it shows, in one piece.
+  std::shared_ptr<rt::BitmapData> sheetImage(const std::shared_ptr<rt::DisplayObject>& paper) {
+    auto sheet = static_cast<rt::Container&>(*paper).getChildAs<rt::Container>("sheet");
+    return sheet ? app->renderer().drawToBitmap(*sheet) : nullptr;
   }
 
   static int childrenNamed(const rt::Container& parent, const std::string& name) {
@@ -278,14 +296,15 @@ TEST_F(QuizLevelTest, ResultByTheRightAnswers) {
     EXPECT_EQ(result.paper->symbolName, "PaperBg");
     EXPECT_EQ(result.paper->x, AbstractQuizA_LV::SHEET_X);
     EXPECT_EQ(result.paper->y, AbstractQuizA_LV::SHEET_Y);
-    auto sheet = static_cast<rt::Container&>(*result.paper).getChildAs<rt::Bitmap>("sheet");
-    ASSERT_TRUE(sheet && sheet->bitmapData());
-    EXPECT_EQ(sheet->bitmapData()->pixelWidth(), 1024);
+    auto image = sheetImage(result.paper);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 1024);
+    EXPECT_EQ(image->pixel(148, 70), 0xFFFF0000u);
     EXPECT_TRUE(level->ended());
     waitMs(kFallMs);
     EXPECT_EQ(results.size(), 1u);
-    EXPECT_TRUE(sheet->bitmapData()) << "the shell's sheet is not the level's to free";
     shell->removeChild(*level);
+    EXPECT_FALSE(sheetPictures(result.paper).empty()) << "the shell's sheet is not the level's to free";
   }
 }
 
@@ -425,7 +444,10 @@ TEST_F(QuizLevelTest, OptionsTakeNoTouchWhileACardIsOpenOrASheetFalls) {
 TEST_F(QuizLevelTest, SheetIsTheQuestionAsItLookedAndItsPictureGoesWhenItHasFallen) {
   const LevelTable& table = kLevels[0];
   auto level = open(table);
-  std::vector<std::weak_ptr<rt::BitmapData>> sheets;
+  std::vector<std::vector<std::weak_ptr<rt::BitmapData>>> sheets;
+  auto alive = [](const std::vector<std::weak_ptr<rt::BitmapData>>& pictures) {
+    return std::any_of(pictures.begin(), pictures.end(), [](const auto& weak) { return !weak.expired(); });
+  };
   for (int question = 1; question <= 5; ++question) {
     const int right = table.right[level->currentFrame() - 1];
     tapOption(*level, right);
@@ -438,9 +460,9 @@ TEST_F(QuizLevelTest, SheetIsTheQuestionAsItLookedAndItsPictureGoesWhenItHasFall
     EXPECT_EQ(level->getChildIndex(*level->paper), level->numChildren() - 1);  // on top
     EXPECT_EQ(level->paper->x, -128);
     EXPECT_EQ(level->paper->y, 150);
-    auto sheet = level->paper->getChildAs<rt::Bitmap>("sheet");
-    ASSERT_TRUE(sheet && sheet->bitmapData());
-    const auto& picture = *sheet->bitmapData();
+    auto image = sheetImage(level->paper);
+    ASSERT_TRUE(image);
+    const auto& picture = *image;
     EXPECT_EQ(picture.pixelWidth(), 1024);
     EXPECT_EQ(picture.pixelHeight(), 600);
     // The level moved by (+128, -150): its red mark at (0, 200), the tick at its place on the option's y,
@@ -448,18 +470,27 @@ TEST_F(QuizLevelTest, SheetIsTheQuestionAsItLookedAndItsPictureGoesWhenItHasFall
     EXPECT_EQ(picture.pixel(148, 70), 0xFFFF0000u);
     EXPECT_EQ(picture.pixel(int(level->signRight->x) + 128, int(level->signRight->y) - 150), 0xFF00AA00u);
     EXPECT_EQ(picture.pixel(5, 590) >> 24, 0u);
-    sheets.push_back(sheet->bitmapData());
-    sheet.reset();
-    int alive = 0;
-    for (const auto& weak : sheets) alive += weak.expired() ? 0 : 1;
-    EXPECT_EQ(alive, 1) << "question " << question;
-    // Drawn on screen mid-fall, so that the renderer has met the picture too.
+    image.reset();
+    {
+      const auto pictures = sheetPictures(level->paper);
+      ASSERT_FALSE(pictures.empty());
+      sheets.emplace_back(pictures.begin(), pictures.end());
+    }
+    EXPECT_EQ(std::count_if(sheets.begin(), sheets.end(), alive), 1) << "question " << question;
+    // Drawn on screen mid-fall, turned: the renderer meets the pictures too (and SDL's software renderer
+    // draws a turned picture this large wrongly, or crashes).
     waitMs(900);
+    ASSERT_GT(level->paper->rotation, 1);
     app->render();
+    {
+      // The middle of the third answer, far right on the sheet, is where the turned sheet shows it.
+      const rt::Point at = level->paper->localToGlobal({700 + 128, 520 - 150});
+      EXPECT_EQ(app->renderer().snapshot()->pixel(int(at.x), int(at.y)), 0xFFF2C14Eu) << "question " << question;
+    }
     waitMs(kFallMs - 900);
     EXPECT_FALSE(level->paper);
     app->render();
-    EXPECT_TRUE(sheets.back().expired()) << "question " << question;
+    EXPECT_FALSE(alive(sheets.back())) << "question " << question;
   }
   ASSERT_EQ(results.size(), 1u);
 }
@@ -522,11 +553,11 @@ TEST_F(QuizLevelTest, BackEndsTheLevelAtAnyMoment) {
       EXPECT_TRUE(playTimes(AbstractQuizA_LV::RIGHT_SOUND).empty());
     }
     // Taken off the stage, a sheet stopped on its way down lets its picture go.
-    std::weak_ptr<rt::BitmapData> stoppedSheet;
-    if (auto sheet = level->paper ? level->paper->getChildAs<rt::Bitmap>("sheet") : nullptr)
-      stoppedSheet = sheet->bitmapData();
+    std::vector<std::weak_ptr<rt::BitmapData>> stoppedSheet;
+    for (const auto& picture : sheetPictures(level->paper)) stoppedSheet.push_back(picture);
+    EXPECT_EQ(stoppedSheet.empty(), std::string(c.when) != "sheet falling");
     shell->removeChild(*level);
-    EXPECT_TRUE(stoppedSheet.expired());
+    for (const auto& weak : stoppedSheet) EXPECT_TRUE(weak.expired());
   }
 }
 
