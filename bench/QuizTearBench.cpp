@@ -5,11 +5,11 @@
 // Release build, 15-core machine shared with other builds, --benchmark_repetitions=5, medians, with the
 // tests' stand-in level art (the level art was not in the library yet):
 //                 plain frame   tear frame        falling frame
-//   software        3.20 ms      8.37 ms (2.6x)   15.80 ms (4.9x)
-//   opengl          1.58 ms      7.76 ms (4.9x)    2.91 ms (1.8x)
+//   software        2.76 ms      7.42 ms (2.7x)   13.32 ms (4.8x)
+//   opengl          1.09 ms      7.14 ms (6.5x)    2.32 ms (2.1x)
 // The sheet's picture is drawn in software on every renderer (drawToBitmap), so the tear frame costs about
-// the same on both; the falling sheet is one turned 1024x600 picture, which SDL's software renderer fills
-// triangle by triangle, close to a whole frame's 16.7 ms.
+// the same on both; the falling sheet is a turned 1024x600 picture (in tiles), which SDL's software
+// renderer fills triangle by triangle, within a frame's 16.7 ms but not by much.
 #include <SDL.h>
 
 #include <filesystem>
