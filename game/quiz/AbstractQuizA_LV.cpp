@@ -268,6 +268,8 @@ void AbstractQuizA_LV::tearSheet() {
   paper->addChild(sheetPicture_);
   paper->x = SHEET_X;
   paper->y = SHEET_Y;
+  // Touches go through to the level: its back button, under the old one's picture, works all along.
+  paper->mouseEnabled = paper->mouseChildren = false;
   addChild(paper);
 }
 

@@ -21,6 +21,7 @@
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/display/Bitmap.hpp"
+#include "runtime/display/Clip.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/media/Mixer.hpp"
 #include "runtime/render/Renderer.hpp"
@@ -617,6 +618,91 @@ TEST_F(QuizLevelTest, SoundsOfAnAnswerAndOfTheTear) {
   waitMs(kCloseMs);
   EXPECT_EQ(playTimes(AbstractQuizA_LV::TEAR_SOUND).size(), 2u);
   EXPECT_FALSE(stopped(AbstractQuizA_LV::RIGHT_SOUND));
+}
+
+/// The game's own art: the quiz's garden and paper behind, the level over it where the shell puts it.
+class QuizLevelArtTest : public rt::test::TestApp {
+ protected:
+  void SetUp() override {
+    TestApp::SetUp();
+    AppData::reset();
+    AppData::LANGUAGE = "en";
+    SoundControl::reset();
+    TaloTimer::removeAll();
+    shell = app->service<rt::Library>().createClip("QuizA");
+    shell->x = kSceneX;
+    if (auto table = shell->getChildByName("table_mc")) table->x = -1280;  // slid away while a level plays
+    app->stage().addChild(shell);
+    results = shell->addEventListener(ZOVEvent::LOAD_RESULT, [this](rt::Event&) { ++sent; });
+  }
+  void TearDown() override {
+    results.disconnect();
+    app->stage().removeChildren();
+    SoundControl::reset();
+    TaloTimer::removeAll();
+    TestApp::TearDown();
+  }
+  static rt::Point centreOf(const rt::DisplayObject& object) {
+    const rt::Rect box = object.getBounds(nullptr);
+    return {box.x + box.width / 2, box.y + box.height / 2};
+  }
+  void tap(const rt::DisplayObject& object) {
+    const rt::Point at = centreOf(object);
+    for (auto* hit = app->stage().findTarget(at).get();; hit = hit->parent()) {
+      ASSERT_TRUE(hit) << "the middle of '" << object.name << "' does not take a touch";
+      if (hit == &object) break;
+    }
+    app->input().press(at);
+    app->input().release(at);
+  }
+  std::shared_ptr<rt::Clip> shell;
+  rt::Connection results;
+  int sent = 0;
+};
+
+TEST_F(QuizLevelArtTest, EveryLevelPlaysThroughOnTheGamesArt) {
+  for (const auto& table : kLevels) {
+    SCOPED_TRACE(table.className);
+    AppData::AppName = table.edition == "aFree" ? "DURAR" : "REDU1";
+    sent = 0;
+    auto level = makeQuizLevel(table.edition, table.digit);
+    ASSERT_TRUE(level);
+    shell->addChild(level);
+    EXPECT_EQ(level->totalFrames(), 5);
+    for (int question = 1; question <= 5; ++question) {
+      ASSERT_TRUE(level->topic_mcP);
+      EXPECT_EQ(level->topic_mcP->currentLabel(), "en");
+      tap(*level->optionBtnVec[table.right[level->currentFrame() - 1] - 1]);
+      ASSERT_TRUE(level->endTxt);
+      EXPECT_EQ(level->endTxt->currentFrameLabel(), table.cards[level->currentFrame() - 1]);
+      waitMs(kCardMs);
+      auto close = level->endTxt->getChildByName("close_btn");
+      ASSERT_TRUE(close);
+      tap(*close);
+      waitMs(kCloseMs + 900);
+      app->render();  // the sheet turned on its way down
+      waitMs(kFallMs - 900);
+    }
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(level->countRight, 5);
+    shell->removeChild(*level);
+  }
+}
+
+TEST_F(QuizLevelArtTest, BackUnderTheFallingSheetLeaves) {
+  const LevelTable& table = kLevels[0];
+  int backs = 0;
+  auto back = shell->addEventListener(ZOVEvent::BACK_TO_TABLE, [&](rt::Event&) { ++backs; });
+  auto level = makeQuizLevel(table.edition, table.digit);
+  shell->addChild(level);
+  tap(*level->optionBtnVec[table.right[level->currentFrame() - 1] - 1]);
+  waitMs(kCardMs);
+  tap(*level->endTxt->getChildByName("close_btn"));
+  waitMs(kCloseMs + 200);
+  ASSERT_TRUE(level->paper);
+  ASSERT_TRUE(level->paper->getBounds(nullptr).contains(centreOf(*level->previous_btnP)));  // covered
+  tap(*level->previous_btnP);
+  EXPECT_EQ(backs, 1);
 }
 
 TEST(QuizRandom, DrawsStayInsideTheirRangeAndTakeEachElementOnce) {
