@@ -2,23 +2,21 @@
 // frames of its fall (the picture drawn turned over the next question), against a plain frame of the same
 // screen, on the software and the OpenGL renderer. Each frame is a step of the game and a whole stage drawn.
 //
-// Release build, 15-core machine shared with other builds, --benchmark_repetitions=5, medians, with the
-// tests' stand-in level art (the level art was not in the library yet):
+// Release build, the game's art, 15-core machine shared with other builds (load average 7 to 11; the OpenGL
+// renderer is SDL's offscreen driver over EGL), --benchmark_repetitions=5, medians:
 //                 plain frame   tear frame        falling frame
-//   software        2.76 ms      7.42 ms (2.7x)   13.32 ms (4.8x)
-//   opengl          1.09 ms      7.14 ms (6.5x)    2.32 ms (2.1x)
-// The sheet's picture is drawn in software on every renderer (drawToBitmap), so the tear frame costs about
-// the same on both; the falling sheet is a turned 1024x600 picture (in tiles), which SDL's software
-// renderer fills triangle by triangle, within a frame's 16.7 ms but not by much.
+//   software        4.72 ms      9.47 ms (2.0x)   19.94 ms (4.2x)
+//   opengl          7.48 ms     17.2 ms (2.3x)     9.24 ms (1.2x)
+// The sheet's picture is drawn in software on every renderer (drawToBitmap). In software the falling frames
+// run past a frame's 16.7 ms: the turned sheet (its picture in tiles, over PaperBg's own paper picture) is
+// filled triangle by triangle over the next question.
 #include <SDL.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include "bench/BenchRenderers.hpp"
 #include "game/lib/media/SoundControl.hpp"
@@ -36,9 +34,8 @@ namespace {
 
 constexpr double kSceneX = 256;  // where the switcher puts scene x 0 on an Android stage
 
-/// A headless game on the built assets; level art the library does not hold yet comes from the tests'
-/// stand-ins, and the label says so.
-std::unique_ptr<rt::App> openGame(bool& standIns) {
+/// A headless game on the built assets.
+std::unique_ptr<rt::App> openGame() {
   rt::Options options;
   options.dataDir = (std::filesystem::temp_directory_path() / "durar-quiz-tear-bench").string();
   std::filesystem::remove_all(options.dataDir);
@@ -48,34 +45,19 @@ std::unique_ptr<rt::App> openGame(bool& standIns) {
   durar::AppData::LANGUAGE = "en";
   durar::SoundControl::reset();
   durar::TaloTimer::removeAll();
-  auto& library = app->service<rt::Library>();
-  standIns = false;
-  std::ifstream in(std::string(DURAR_BENCH_SOURCE_DIR) + "/tests/fixtures/quiz-level/quiz-level.json");
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (!doc.is_object() || !doc.contains("symbols")) return app;
-  nlohmann::json missing = nlohmann::json::object();
-  if (!library.has("QuizAF_LV1")) missing["QuizAF_LV1"] = doc["symbols"]["QuizFixtureLevel"];
-  for (const auto& [name, symbol] : doc["symbols"].items())
-    if (!library.has(name) && name != "QuizFixtureLevel") missing[name] = symbol;
-  if (missing.contains("QuizAF_LV1") || missing.contains("PaperBg")) standIns = true;
-  std::filesystem::create_directories(options.dataDir);
-  const std::string path = options.dataDir + "/quiz-stand-ins.json";
-  std::ofstream(path) << nlohmann::json{{"symbols", missing}}.dump();
-  library.loadFile(path);
   return app;
 }
 
-/// The quiz screen during a level: the shell's paper behind, the level over it, played question by question.
+/// The quiz screen during a level: the shell's art behind (its table slid away), the level over it, played
+/// question by question.
 class QuizScreen {
  public:
   QuizScreen(rt::App& app, rt::Renderer& renderer) : app_(app), renderer_(renderer) {
     layer_->x = kSceneX;
     app_.stage().addChild(layer_);
-    auto& library = app_.service<rt::Library>();
-    auto backdrop = library.create("PaperBg");
-    backdrop->x = durar::AbstractQuizA_LV::SHEET_X;
-    backdrop->y = durar::AbstractQuizA_LV::SHEET_Y;
-    layer_->addChild(backdrop);
+    auto shell = app_.service<rt::Library>().createClip("QuizA");
+    if (auto table = shell->getChildByName("table_mc")) table->x = -1280;
+    layer_->addChild(shell);
     newLevel();
   }
   ~QuizScreen() {
@@ -134,11 +116,10 @@ void BM_PlainFrame(benchmark::State& state, bool gl) {
   std::string why;
   auto renderer = bench::openRenderer(gl, why);
   if (!renderer) return state.SkipWithError(("no OpenGL renderer through the offscreen driver: " + why).c_str());
-  bool standIns = false;
-  auto app = openGame(standIns);
+  auto app = openGame();
   QuizScreen screen(*app, *renderer);
   for (auto _ : state) state.SetIterationTime(screen.frame() / 1000);
-  state.SetLabel(renderer->backendName() + (standIns ? " (stand-in level art)" : ""));
+  state.SetLabel(renderer->backendName());
 }
 
 /// The frame in which the card's closing ends and the sheet's picture is drawn from the level; the frames of
@@ -147,8 +128,7 @@ void BM_TearFrame(benchmark::State& state, bool gl) {
   std::string why;
   auto renderer = bench::openRenderer(gl, why);
   if (!renderer) return state.SkipWithError(("no OpenGL renderer through the offscreen driver: " + why).c_str());
-  bool standIns = false;
-  auto app = openGame(standIns);
+  auto app = openGame();
   QuizScreen screen(*app, *renderer);
   double fallMs = 0;
   long fallFrames = 0;
@@ -165,7 +145,7 @@ void BM_TearFrame(benchmark::State& state, bool gl) {
     }
   }
   state.counters["fall_ms"] = fallFrames ? fallMs / double(fallFrames) : 0;
-  state.SetLabel(renderer->backendName() + (standIns ? " (stand-in level art)" : ""));
+  state.SetLabel(renderer->backendName());
 }
 
 }  // namespace
