@@ -1,6 +1,5 @@
 #include "game/quiz/AbstractQuizA_LV.hpp"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -251,20 +250,7 @@ void AbstractQuizA_LV::tearSheet() {
   paper->name = "paper";
   sheetPicture_ = std::make_shared<rt::Container>();
   sheetPicture_->name = "sheet";
-  SDL_Surface* whole = picture->surface();
-  SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);  // copies pixels, alpha and all
-  for (int top = 0; top < picture->pixelHeight(); top += SHEET_TILE_HEIGHT)
-    for (int left = 0; left < picture->pixelWidth(); left += SHEET_TILE_WIDTH) {
-      SDL_Rect from{left, top, std::min(SHEET_TILE_WIDTH, picture->pixelWidth() - left),
-                    std::min(SHEET_TILE_HEIGHT, picture->pixelHeight() - top)};
-      auto piece = std::make_shared<rt::BitmapData>(from.w, from.h, picture->density());
-      SDL_BlitSurface(whole, &from, piece->surface(), nullptr);
-      piece->markChanged();
-      auto tile = std::make_shared<rt::Bitmap>(std::move(piece));
-      tile->x = left / picture->density();
-      tile->y = top / picture->density();
-      sheetPicture_->addChild(tile);
-    }
+  sheetPicture_->addChild(std::make_shared<rt::Bitmap>(picture));
   paper->addChild(sheetPicture_);
   paper->x = SHEET_X;
   paper->y = SHEET_Y;

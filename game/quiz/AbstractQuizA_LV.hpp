@@ -31,10 +31,6 @@ class AbstractQuizA_LV : public rt::Clip {
   /// The torn sheet: its picture's size and where it covers the level.
   static constexpr int SHEET_WIDTH = 1024, SHEET_HEIGHT = 600;
   static constexpr double SHEET_X = -128, SHEET_Y = 150;
-  /// The sheet's picture is held in tiles of at most this size: SDL's software renderer fills a turned
-  /// picture wrongly, or crashes, once the picture's side times its area on the screen passes what its
-  /// fixed-point sums hold (a whole 1024x600 sheet at full size does).
-  static constexpr int SHEET_TILE_WIDTH = 256, SHEET_TILE_HEIGHT = 200;
   /// Where the sheets fall to, and how far they turn (degrees).
   static constexpr double FALL_Y = 768, FALL_ROTATION = 35;
   /// The card's centre in the level.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "runtime/app/Log.hpp"
 #include "runtime/display/BitmapData.hpp"
@@ -31,6 +32,9 @@ void unpremultiply(SDL_Surface* surface) {
 }
 
 constexpr int kMaxPictureSide = 16384;
+// Pieces of a turned picture on the software renderer stay this small on the device (SDL 2.26 fails on a
+// 1024 x 600 picture turned by 3 degrees, and draws 800 x 600 right).
+constexpr double kSoftwarePieceSide = 256;
 
 void reportGeometryError() { logOnce("render:geometry", std::string("cannot draw triangles: ") + SDL_GetError()); }
 
@@ -38,6 +42,8 @@ void reportGeometryError() { logOnce("render:geometry", std::string("cannot draw
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
   if (!renderer_) throw std::logic_error("SdlCanvas: the SDL_Renderer is null; create the renderer first");
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
 }
 
 SdlCanvas::~SdlCanvas() { dropTextures(); }
@@ -184,12 +190,26 @@ void SdlCanvas::drawBitmap(const BitmapData& picture, const Matrix& toDevice, do
   if (!texture) return;
   double w = picture.width(), h = picture.height();
   SDL_Color c{255, 255, 255, a};
-  SDL_Vertex quad[4] = {{devicePoint(toDevice.apply({0, 0})), c, {0, 0}},
-                        {devicePoint(toDevice.apply({w, 0})), c, {1, 0}},
-                        {devicePoint(toDevice.apply({w, h})), c, {1, 1}},
-                        {devicePoint(toDevice.apply({0, h})), c, {0, 1}}};
+  int across = 1, down = 1;
+  const bool turned = std::abs(toDevice.b) > 1e-9 || std::abs(toDevice.c) > 1e-9;
+  if (software_ && turned) {
+    across = std::max(1, static_cast<int>(std::ceil(std::hypot(toDevice.a, toDevice.b) * w / kSoftwarePieceSide)));
+    down = std::max(1, static_cast<int>(std::ceil(std::hypot(toDevice.c, toDevice.d) * h / kSoftwarePieceSide)));
+  }
   static constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (SDL_RenderGeometry(renderer_, texture, quad, 4, kQuadIndices, 6) != 0) reportGeometryError();
+  // Neighbouring pieces share corners worked out the same way, so no seam opens between them.
+  auto corner = [&](int i, int j) -> SDL_Vertex {
+    const float u = static_cast<float>(i) / static_cast<float>(across), v = static_cast<float>(j) / static_cast<float>(down);
+    return {devicePoint(toDevice.apply({w * i / across, h * j / down})), c, {u, v}};
+  };
+  for (int j = 0; j < down; ++j)
+    for (int i = 0; i < across; ++i) {
+      SDL_Vertex quad[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)};
+      if (SDL_RenderGeometry(renderer_, texture, quad, 4, kQuadIndices, 6) != 0) {
+        reportGeometryError();
+        return;
+      }
+    }
 }
 
 SDL_Texture* SdlCanvas::textureFor(const BitmapData& picture, bool smoothing) {

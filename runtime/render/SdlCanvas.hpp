@@ -84,6 +84,8 @@ class SdlCanvas : public Canvas {
   void destroy(Entry& entry);
 
   SDL_Renderer* renderer_;
+  // SDL's software renderer draws a large turned picture wrongly, or crashes: it gets such pictures in pieces.
+  bool software_ = false;
   Matrix stageToDevice_;
   std::vector<SDL_Rect> clips_;  // the frame's bounds at the bottom; each entry already intersected
   bool clippedAway_ = false;

@@ -195,6 +195,32 @@ TEST_F(RenderTest, BitmapsAreRotatedScaledAndFaded) {
   EXPECT_TRUE(near(*frame, 15, 205, 0x587088, 2)) << "a quarter of white over the background";
 }
 
+// SDL's software renderer crashes or smears on a turned picture this large drawn in one piece.
+TEST(RenderLargeTurnedPicture, IsDrawnWholeWithEveryPartInItsPlace) {
+  rt::HeadlessRenderer big{1280, 768};
+  auto stage = std::make_shared<Stage>(1280, 768);
+  stage->background = {BG, 1};
+  auto pic = quadrants(1024, 600, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF);
+  for (double rotation : {3.0, 35.0, -20.0}) {
+    SCOPED_TRACE(rotation);
+    auto sheet = std::make_shared<Bitmap>(pic);
+    sheet->x = 160, sheet->y = 60;
+    sheet->rotation = rotation;
+    stage->addChild(sheet);
+    big.renderStage(*stage);
+    auto frame = big.snapshot();
+    for (double u = 20; u < 1024; u += 61)
+      for (double v = 20; v < 600; v += 53) {
+        if (std::abs(u - 512) < 3 || std::abs(v - 300) < 3) continue;
+        Point p = sheet->localToGlobal({u, v});
+        if (p.x < 0 || p.y < 0 || p.x >= 1280 || p.y >= 768) continue;
+        const unsigned want = v < 300 ? (u < 512 ? 0xFF0000 : 0x00FF00) : (u < 512 ? 0x0000FF : 0xFFFFFF);
+        ASSERT_TRUE(near(*frame, int(p.x), int(p.y), want, 8)) << u << "," << v;
+      }
+    stage->removeChild(*sheet);
+  }
+}
+
 TEST_F(RenderTest, SmoothingOffKeepsHardPixels) {
   auto pic = quadrants(2, 2, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF);
   auto big = std::make_shared<Bitmap>(pic);
