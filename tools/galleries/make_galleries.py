@@ -20,6 +20,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import drawings as D  # noqa: E402
 
+sys.path.insert(0, os.path.join(HERE, "..", "find-cards"))
+import make_cards as M  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ART = "category"
 LIBRARY = "assets/library/category.json"
@@ -229,38 +232,7 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
     parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
     args = parser.parse_args()
-    files = build()
-    folder = f"assets/art/{ART}"
-    path = os.path.join(args.root, folder)
-    stale = [f"{folder}/{name}" for name in sorted(os.listdir(path))] if os.path.isdir(path) else []
-    stale = [rel for rel in stale if rel not in files]
-    if args.check:
-        differ = []
-        for rel, content in sorted(files.items()):
-            try:
-                with open(os.path.join(args.root, rel), encoding="utf-8") as f:
-                    if f.read() != content:
-                        differ.append(rel)
-            except OSError:
-                differ.append(rel)
-        for rel in differ:
-            print(f"{rel}: differs from what make_galleries.py writes")
-        for rel in stale:
-            print(f"{rel}: not written by make_galleries.py")
-        if differ or stale:
-            print("run tools/galleries/make_galleries.py and commit what it writes")
-            return 1
-        print(f"galleries: {len(files)} files as written")
-        return 0
-    for rel in stale:
-        os.remove(os.path.join(args.root, rel))
-    for rel, content in files.items():
-        target = os.path.join(args.root, rel)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "w", encoding="utf-8") as f:
-            f.write(content)
-    print(f"galleries: wrote {len(files)} files")
-    return 0
+    return M.sync(build(), [f"assets/art/{ART}"], args.root, args.check, "galleries", "tools/galleries/make_galleries.py")
 
 
 if __name__ == "__main__":
