@@ -8,6 +8,7 @@
 #include "game/find/ZOVa_SceneUnit.hpp"
 #include "game/front/FrontScreens.hpp"
 #include "game/front/ZOVa_TitlePage.hpp"
+#include "game/quiz/QuizA.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/Copyright.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
@@ -31,6 +32,9 @@ void registerScreens() {
     return Education::create(rt::App::current().service<rt::Library>().bitmapData("AFMenuBg"));
   });
   ZOVa_SceneMain::registerScreen("MoreApps", [](const ScreenArgs&) { return MoreApps::create(); });
+  ZOVa_SceneMain::registerScreen("QuizA", [](const ScreenArgs& a) {
+    return QuizA::create(a.edition, [](const std::string&, const std::string&) { return std::shared_ptr<rt::DisplayObject>(); });
+  });
   // Play on the title page opens the map, and the map's Home the title page.
   ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());
   ZOVa_SceneMain::preloadFrom("SceneUnit", ZOVa_TitlePage::symbolNames());
