@@ -70,9 +70,9 @@ void QuizA::initial() {
   // The table's own drawing takes no touches; its cards and quit button still do.
   table_mc->mouseEnabled = false;
   quizEventListener(true);
-  own(addEventListener(rt::EventType::REMOVED_FROM_STAGE, [this](rt::Event& e) {
+  removedListener_ = addEventListener(rt::EventType::REMOVED_FROM_STAGE, [this](rt::Event& e) {
     if (e.target() == this) quizEventListener(false);
-  }));
+  });
   SoundControl::playMusic(MUSIC);
   addBanner();
 }

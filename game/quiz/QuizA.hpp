@@ -89,7 +89,7 @@ class QuizA : public StageListenerMC {
 
   LevelMaker makeLevel_;
   State state_ = State::Table;
-  rt::Connection loadQuizListener_, loadResultListener_, backListener_;
+  rt::Connection loadQuizListener_, loadResultListener_, backListener_, removedListener_;
   std::shared_ptr<rt::Tween> paperTween_;
 };
 
