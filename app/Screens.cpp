@@ -33,7 +33,9 @@ void registerScreens() {
   });
   ZOVa_SceneMain::registerScreen("MoreApps", [](const ScreenArgs&) { return MoreApps::create(); });
   ZOVa_SceneMain::registerScreen("QuizA", [](const ScreenArgs& a) {
-    return QuizA::create(a.edition, [](const std::string&, const std::string&) { return std::shared_ptr<rt::DisplayObject>(); });
+    return QuizA::create(a.edition, [](const std::string&, const std::string&) {
+      return std::shared_ptr<rt::DisplayObject>();
+    });
   });
   // Play on the title page opens the map, and the map's Home the title page.
   ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());

@@ -23,7 +23,9 @@ namespace durar {
 
 namespace {
 
-rt::Analytics& analytics() { return rt::App::current().service<rt::Analytics>(); }
+rt::Analytics& analytics() {
+  return rt::App::current().service<rt::Analytics>();
+}
 
 /// The level number of a one-digit text, or 0.
 int levelOf(const std::string& digit) {
@@ -36,7 +38,8 @@ int levelOf(const std::string& digit) {
 }  // namespace
 
 std::shared_ptr<QuizA> QuizA::create(const std::string& edition, LevelMaker makeLevel) {
-  auto shell = rt::App::current().service<rt::Library>().createAs<QuizA>("QuizA", edition, std::move(makeLevel));
+  auto shell =
+      rt::App::current().service<rt::Library>().createAs<QuizA>("QuizA", edition, std::move(makeLevel));
   shell->pagerBg_mc = artChild<rt::Clip>(*shell, "pagerBg_mc", "QuizA");
   // The art places a plain clip of the table's symbol; the table with its behaviour takes its place and pose.
   // The shell has one frame and never leaves it, so its timeline never brings the art's clip back.
@@ -52,7 +55,8 @@ std::shared_ptr<QuizA> QuizA::create(const std::string& edition, LevelMaker make
     shell->removeChild(*placed);
     shell->addChildAt(table, index);
   } else {
-    rt::logOnce("art-child:QuizA/table_mc", "the art of QuizA has no child \"table_mc\"; the table stands alone");
+    rt::logOnce("art-child:QuizA/table_mc",
+                "the art of QuizA has no child \"table_mc\"; the table stands alone");
     shell->addChild(table);
   }
   shell->table_mc = table;
@@ -112,7 +116,8 @@ void QuizA::loadQuiz(const std::string& digit) {
   try {
     if (makeLevel_) level = makeLevel_(edition, digit);
   } catch (const std::exception& error) {
-    rt::logLine("the quiz level " + digit + " of \"" + edition + "\" could not be made (" + error.what() + ")");
+    rt::logLine("the quiz level " + digit + " of \"" + edition + "\" could not be made (" + error.what() +
+                ")");
   }
   if (!level) {
     rt::logOnce("quiz-level:" + edition + "/" + digit,
@@ -163,7 +168,8 @@ void QuizA::loadResult(const QuizResult& result) {
     const int right = *result.right;
     if (n > 0) QuizRecords::saveBest(n, right);
     board = QuizScoreboard::create(right, result.wrong.value_or(0), result.score.value_or(0));
-    analytics().logEvent(AnalyticsEventType::QUIZ_SCOREBOARD, {{"LV", digit}, {"Right", std::int64_t{right}}});
+    analytics().logEvent(AnalyticsEventType::QUIZ_SCOREBOARD,
+                         {{"LV", digit}, {"Right", std::int64_t{right}}});
   }
   state_ = State::Board;
   content_mc = board;

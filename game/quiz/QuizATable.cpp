@@ -30,7 +30,9 @@ std::shared_ptr<QuizATable> QuizATable::create() {
   return rt::App::current().service<rt::Library>().createAs<QuizATable>("QuizATable");
 }
 
-QuizATable::QuizATable() { name = "table_mc"; }
+QuizATable::QuizATable() {
+  name = "table_mc";
+}
 
 void QuizATable::initial() {
   QuizRecords::openFirst();
@@ -72,8 +74,8 @@ void QuizATable::showOpen(int index) {
 
 void QuizATable::armCard(int index) {
   if (watches_[index].press.connected()) return;
-  watches_[index].press =
-      levelBtnVec[index]->addEventListener(rt::EventType::MOUSE_DOWN, [this, index](rt::Event&) { onPress(index); });
+  watches_[index].press = levelBtnVec[index]->addEventListener(rt::EventType::MOUSE_DOWN,
+                                                               [this, index](rt::Event&) { onPress(index); });
 }
 
 bool QuizATable::cardArmed(int index) const {
@@ -98,7 +100,8 @@ void QuizATable::tableBtnListenerControl(bool on) {
   if (!on) {
     quitListener_.disconnect();
   } else if (quitQuiz_btn && !quitListener_.connected()) {
-    quitListener_ = quitQuiz_btn->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { onQuitQuiz(); });
+    quitListener_ =
+        quitQuiz_btn->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { onQuitQuiz(); });
   }
 }
 
@@ -108,9 +111,10 @@ void QuizATable::onPress(int index) {
   const auto& card = levelBtnVec[index];
   card->gotoAndStop(PRESSED_FRAME);
   // A release anywhere ends the press; only one on the card counts.
-  watches_[index].release = onStage->addEventListener(
-      rt::EventType::MOUSE_UP, [this, index](rt::Event& e) { onRelease(index, e); });
-  watches_[index].leave = card->addEventListener(rt::EventType::ROLL_OUT, [this, index](rt::Event&) { onLeave(index); });
+  watches_[index].release = onStage->addEventListener(rt::EventType::MOUSE_UP,
+                                                      [this, index](rt::Event& e) { onRelease(index, e); });
+  watches_[index].leave =
+      card->addEventListener(rt::EventType::ROLL_OUT, [this, index](rt::Event&) { onLeave(index); });
 }
 
 void QuizATable::onLeave(int index) {

@@ -15,7 +15,9 @@ std::shared_ptr<QuizPassboard> QuizPassboard::create(const std::string& level) {
   return board;
 }
 
-QuizPassboard::QuizPassboard(std::string levelText) : level(std::move(levelText)) { name = "passboard"; }
+QuizPassboard::QuizPassboard(std::string levelText) : level(std::move(levelText)) {
+  name = "passboard";
+}
 
 void QuizPassboard::setUp() {
   const std::string& language = AppData::LANGUAGE;

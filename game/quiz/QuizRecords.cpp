@@ -16,16 +16,22 @@ bool storedTrue(const std::string& key) {
 
 }  // namespace
 
-bool QuizRecords::clicked(int level) { return storedTrue(clickKey(level)); }
+bool QuizRecords::clicked(int level) {
+  return storedTrue(clickKey(level));
+}
 
-bool QuizRecords::cleared(int level) { return storedTrue(clearKey(level)); }
+bool QuizRecords::cleared(int level) {
+  return storedTrue(clearKey(level));
+}
 
 int QuizRecords::right(int level, bool* failed) {
   const int count = TaloSharedObject::loadCount(AppData::AppName, rightKey(level), 0, failed);
   return count <= FULL_MARKS ? count : 0;
 }
 
-void QuizRecords::openFirst() { TaloSharedObject::localSave(AppData::AppName, clickKey(1), true); }
+void QuizRecords::openFirst() {
+  TaloSharedObject::localSave(AppData::AppName, clickKey(1), true);
+}
 
 void QuizRecords::savePass(int level) {
   // A pass owes nothing to what was stored, but the store refuses a key whose last read failed (the table's

@@ -11,7 +11,8 @@
 namespace durar {
 
 std::shared_ptr<QuizScoreboard> QuizScoreboard::create(int right, int wrong, int score) {
-  auto board = rt::App::current().service<rt::Library>().createAs<QuizScoreboard>("QuizScoreboard", right, wrong, score);
+  auto board = rt::App::current().service<rt::Library>().createAs<QuizScoreboard>("QuizScoreboard", right,
+                                                                                  wrong, score);
   board->setUp();
   return board;
 }

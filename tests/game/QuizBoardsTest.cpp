@@ -43,7 +43,8 @@ TEST_F(QuizBoards, TheScoreboardShowsTheRunAndAVerdictByItsRightCount) {
 
 TEST_F(QuizBoards, TheSameVerdictIsWordedEitherWay) {
   std::set<int> wordings;
-  for (int i = 0; i < 40 && wordings.size() < 2; ++i) wordings.insert(QuizScoreboard::create(3, 2, 60)->range_mc->currentFrame());
+  for (int i = 0; i < 40 && wordings.size() < 2; ++i)
+    wordings.insert(QuizScoreboard::create(3, 2, 60)->range_mc->currentFrame());
   EXPECT_EQ(wordings, (std::set<int>{1, 2}));
 }
 

@@ -104,14 +104,15 @@ class QuizFixture : public rt::test::TestApp {
 
   /// The level maker the shells of these tests get: a fixture level for the levels an edition has.
   QuizA::LevelMaker maker() {
-    return [this](const std::string& edition, const std::string& digit) -> std::shared_ptr<rt::DisplayObject> {
-      asked.push_back(edition + "/" + digit);
-      const int levels = edition == "aFree" ? 2 : edition == "a1" ? 3 : 0;
-      if (digit.size() != 1 || digit[0] < '1' || digit[0] > '0' + levels) return nullptr;
-      auto level = std::make_shared<FixtureLevel>(edition, digit);
-      lastLevel = level;
-      return level;
-    };
+    return
+        [this](const std::string& edition, const std::string& digit) -> std::shared_ptr<rt::DisplayObject> {
+          asked.push_back(edition + "/" + digit);
+          const int levels = edition == "aFree" ? 2 : edition == "a1" ? 3 : 0;
+          if (digit.size() != 1 || digit[0] < '1' || digit[0] > '0' + levels) return nullptr;
+          auto level = std::make_shared<FixtureLevel>(edition, digit);
+          lastLevel = level;
+          return level;
+        };
   }
 
   /// A shell for the edition on a scene layer of the stage, set up.
@@ -229,7 +230,8 @@ class QuizFixture : public rt::test::TestApp {
     fs::create_symlink(fs::path(rt::test::sourceDir()) / "tests/fixtures/quiz-shell/quiz-shell.json",
                        to / "library" / "0-quiz-shell-fixture.json");
     for (const auto& entry : fs::directory_iterator(built / "library"))
-      if (entry.path().extension() == ".json") fs::create_symlink(entry.path(), to / "library" / entry.path().filename());
+      if (entry.path().extension() == ".json")
+        fs::create_symlink(entry.path(), to / "library" / entry.path().filename());
   }
 
   std::unique_ptr<rt::test::TempDir> assets_;

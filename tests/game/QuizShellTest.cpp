@@ -61,10 +61,15 @@ class QuizShell : public test::QuizFixture {
     app->stage().addChild(switcher);
   }
   void acceptTitlePage() {
-    ZOVa_SceneMain::registerScreen("TitlePage", [](const ScreenArgs& a) { return ZOVa_TitlePage::create(a.exitPanel); });
+    ZOVa_SceneMain::registerScreen("TitlePage",
+                                   [](const ScreenArgs& a) { return ZOVa_TitlePage::create(a.exitPanel); });
   }
-  void go(const std::string& key) { ZOVEvent::dispatcher().dispatchEvent(ZOVEvent(ZOVEvent::CHANGE_PACK, key)); }
-  std::string showing() const { return switcher->tempContainer ? switcher->tempContainer->className() : "nothing"; }
+  void go(const std::string& key) {
+    ZOVEvent::dispatcher().dispatchEvent(ZOVEvent(ZOVEvent::CHANGE_PACK, key));
+  }
+  std::string showing() const {
+    return switcher->tempContainer ? switcher->tempContainer->className() : "nothing";
+  }
 
   std::shared_ptr<ZOVa_SceneMain> switcher;
 };
@@ -262,9 +267,10 @@ TEST_F(QuizShell, AVisitReportsItsEventsInOrder) {
   tap(*shell->table_mc->quitQuiz_btn);
   EXPECT_EQ(showing(), "ZOVa_TitlePage") << "the quit button leads to the title page";
   EXPECT_EQ(switcher->keyboardPrev, "HomeKeyBack");
-  EXPECT_EQ(quizCalls(), (std::vector<std::string>{"logEvent QuizBegin", "logEvent QuizLv1", "startTimedEvent QuizTime",
-                                                    "logEvent QuizPassboard {\"LV\":\"1\"}", "endTimedEvent QuizTime",
-                                                    "logEvent QuizTable", "logEvent QuizRemove"}));
+  EXPECT_EQ(quizCalls(),
+            (std::vector<std::string>{"logEvent QuizBegin", "logEvent QuizLv1", "startTimedEvent QuizTime",
+                                      "logEvent QuizPassboard {\"LV\":\"1\"}", "endTimedEvent QuizTime",
+                                      "logEvent QuizTable", "logEvent QuizRemove"}));
 }
 
 TEST_F(QuizShell, WhileReturningToTheTableNothingFromTheLevelOrBoardCounts) {
@@ -337,23 +343,28 @@ enum class Refusal { NoMaker, MakerReturnsNothing, MakerThrows };
 
 TEST_F(QuizShell, ARefusedQuitLeavesTheTableWorking) {
   startSwitcher();
-  const std::pair<Refusal, const char*> refusals[] = {{Refusal::NoMaker, "no maker"},
-                                                     {Refusal::MakerReturnsNothing, "a maker that returns nothing"},
-                                                     {Refusal::MakerThrows, "a maker that throws"}};
+  const std::pair<Refusal, const char*> refusals[] = {
+      {Refusal::NoMaker, "no maker"},
+      {Refusal::MakerReturnsNothing, "a maker that returns nothing"},
+      {Refusal::MakerThrows, "a maker that throws"}};
   for (const auto& [how, what] : refusals) {
     SCOPED_TRACE(what);
     go("Quiz");
     ASSERT_EQ(showing(), "QuizA");
     auto quiz = shell;
     switch (how) {
-      case Refusal::NoMaker: ZOVa_SceneMain::unregisterScreen("TitlePage"); break;
+      case Refusal::NoMaker:
+        ZOVa_SceneMain::unregisterScreen("TitlePage");
+        break;
       case Refusal::MakerReturnsNothing:
-        ZOVa_SceneMain::registerScreen("TitlePage", [](const ScreenArgs&) { return std::shared_ptr<rt::DisplayObject>(); });
+        ZOVa_SceneMain::registerScreen(
+            "TitlePage", [](const ScreenArgs&) { return std::shared_ptr<rt::DisplayObject>(); });
         break;
       case Refusal::MakerThrows:
-        ZOVa_SceneMain::registerScreen("TitlePage", [](const ScreenArgs&) -> std::shared_ptr<rt::DisplayObject> {
-          throw std::runtime_error("its art is broken");
-        });
+        ZOVa_SceneMain::registerScreen("TitlePage",
+                                       [](const ScreenArgs&) -> std::shared_ptr<rt::DisplayObject> {
+                                         throw std::runtime_error("its art is broken");
+                                       });
         break;
     }
     const std::size_t removes = logged("QuizRemove").size();

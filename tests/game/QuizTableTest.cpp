@@ -43,7 +43,7 @@ class QuizTable : public test::QuizFixture {
 
 TEST_F(QuizTable, CardsShowTheStoredRecords) {
   struct Card {
-    int frame;                  // 1 locked, 2 open
+    int frame;                         // 1 locked, 2 open
     std::optional<std::string> count;  // on open cards
     int medal = 0;
   };
@@ -57,19 +57,26 @@ TEST_F(QuizTable, CardsShowTheStoredRecords) {
   const Case cases[] = {
       {"a fresh store", "aFree", json::object(), {{2, "0", 2}, locked}},
       {"level 2 opened", "aFree", {{"LV2Click", true}}, {{2, "0", 2}, {2, "0", 2}}},
-      {"level 1 passed", "aFree",
+      {"level 1 passed",
+       "aFree",
        {{"LV1Click", true}, {"LV1Clear", true}, {"LV1Right", 5}, {"LV2Click", true}},
        {{2, "5", 3}, {2, "0", 2}}},
       {"a best of 3, not passed", "aFree", {{"LV1Right", 3}}, {{2, "3", 2}, locked}},
-      {"LV3Click in the free edition", "aFree", {{"LV2Click", true}, {"LV3Click", true}}, {{2, "0", 2}, {2, "0", 2}}},
-      {"a1 with three cards", "a1",
+      {"LV3Click in the free edition",
+       "aFree",
+       {{"LV2Click", true}, {"LV3Click", true}},
+       {{2, "0", 2}, {2, "0", 2}}},
+      {"a1 with three cards",
+       "a1",
        {{"LV2Click", true}, {"LV2Clear", true}, {"LV2Right", 5}, {"LV3Click", true}, {"LV3Right", 2}},
        {{2, "0", 2}, {2, "5", 3}, {2, "2", 2}}},
       {"a1 with level 3 locked", "a1", {{"LV2Click", true}}, {{2, "0", 2}, {2, "0", 2}, locked}},
-      {"values of the wrong kind", "aFree",
+      {"values of the wrong kind",
+       "aFree",
        {{"LV1Right", "5"}, {"LV1Clear", 1}, {"LV2Click", "true"}},
        {{2, "0", 2}, locked}},
-      {"counts out of range", "a1",
+      {"counts out of range",
+       "a1",
        {{"LV1Right", 9}, {"LV2Click", true}, {"LV2Right", -1}},
        {{2, "0", 2}, {2, "0", 2}, locked}},
   };
@@ -83,7 +90,8 @@ TEST_F(QuizTable, CardsShowTheStoredRecords) {
     QuizATable& t = openTable(c.edition, c.records);
     EXPECT_EQ(stored("LV1Click"), json(true)) << "level 1 is always open";
     ASSERT_EQ(t.levelBtnVec.size(), c.cards.size());
-    EXPECT_EQ(t.getChildByName("level3_mc") != nullptr, c.cards.size() == 3) << "the free edition has no third card";
+    EXPECT_EQ(t.getChildByName("level3_mc") != nullptr, c.cards.size() == 3)
+        << "the free edition has no third card";
     for (std::size_t k = 0; k < c.cards.size(); ++k) {
       SCOPED_TRACE("card " + std::to_string(k + 1));
       const Card& want = c.cards[k];
