@@ -1,0 +1,228 @@
+// Memory of the quiz over many levels: the real game, on the built assets, in a window drawn in software,
+// from the title page's Quiz through ten levels played to their board and back to the table, against the
+// same after the first level. Each level is played as a child would: an answer touched, its card closed,
+// the sheet torn off, five times, then the board's back button.
+//
+// Measured after level 1 and after level 10 (a "live" figure is taken after malloc gives back its free heap):
+// resident memory, the heap in use, the decoded pictures the library keeps, the textures, and the pictures
+// still alive of all those the quiz ever showed (torn sheets included). Goal: no growth.
+#include <SDL.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <benchmark/benchmark.h>
+
+#include "app/Screens.hpp"
+#include "game/lib/media/SoundControl.hpp"
+#include "game/lib/utils/TaloTimer.hpp"
+#include "game/quiz/QuizA.hpp"
+#include "game/shell/AppData.hpp"
+#include "game/shell/Main.hpp"
+#include "game/shell/ZOVEvent.hpp"
+#include "game/shell/ZOVa_SceneMain.hpp"
+#include "runtime/app/App.hpp"
+#include "runtime/app/InputRouter.hpp"
+#include "runtime/display/Bitmap.hpp"
+#include "runtime/display/BitmapData.hpp"
+#include "runtime/library/Library.hpp"
+#include "runtime/render/Renderer.hpp"
+
+namespace {
+
+double residentMib() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double heapMib() { return double(mallinfo2().uordblks) / (1 << 20); }
+
+/// The first object of a name under `root`, depth first; null when there is none.
+std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayObject>& root, const std::string& name) {
+  auto* container = dynamic_cast<rt::Container*>(root.get());
+  if (!container) return nullptr;
+  for (const auto& child : container->children()) {
+    if (child->name == name && child->visible) return child;
+    if (auto found = findNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+class QuizRun {
+ public:
+  QuizRun() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    durar::AppData::reset();
+    durar::SoundControl::reset();
+    durar::TaloTimer::removeAll();
+    durar::ZOVa_SceneMain::unregisterAll();
+    durar::registerScreens();
+    std::filesystem::remove_all(dataDir());
+    rt::Options options;
+    options.dataDir = dataDir();
+    options.assetDir = DURAR_BENCH_ASSET_DIR;
+    options.adsUrl = "http://127.0.0.1:1/zovAD.xml";  // a closed port: no banner pictures, no waiting
+    options.lang = "en";
+    options.renderer = "software";
+    app_ = std::make_unique<rt::App>(rt::App::Mode::Window, options);
+    main_ = durar::Main::start(*app_);
+    wait(4000);  // past the opening clip
+    durar::AppData::LANGUAGE = "en";
+    go("Home");
+    wait(500);
+    go("Quiz");
+    wait(500);
+  }
+  ~QuizRun() {
+    main_.reset();
+    app_->stage().removeChildren();
+    app_.reset();
+    durar::SoundControl::reset();
+    durar::TaloTimer::removeAll();
+    durar::ZOVa_SceneMain::unregisterAll();
+    std::filesystem::remove_all(dataDir());
+  }
+  QuizRun(const QuizRun&) = delete;
+  QuizRun& operator=(const QuizRun&) = delete;
+
+  durar::QuizA* quiz() {
+    auto* switcher = findSwitcher();
+    return switcher ? dynamic_cast<durar::QuizA*>(switcher->tempContainer.get()) : nullptr;
+  }
+
+  /// Plays the level of card `index` (from 0) to its board and back; false when it could not be played.
+  bool playLevel(int index, int question) {
+    durar::QuizA* shell = quiz();
+    if (!shell || index >= int(shell->table_mc->levelBtnVec.size())) return false;
+    tap(*shell->table_mc->levelBtnVec[index]);
+    wait(900);
+    auto level = shell->content_mc;
+    if (!level) return false;
+    for (int q = 0; q < 5; ++q) {
+      // Answers vary from level to level so that both boards come up.
+      auto option = findNamed(level, "option" + std::to_string(1 + (question + q) % 3) + "_btn");
+      if (!option) return false;
+      tap(*option);
+      wait(1200);
+      auto close = findNamed(level, "close_btn");
+      if (!close) return false;
+      tap(*close);
+      wait(2100);
+    }
+    if (shell->state() != durar::QuizA::State::Board) return false;
+    wait(1500);
+    auto back = findNamed(shell->content_mc, "previous_btn");
+    if (!back) return false;
+    tap(*back);
+    wait(900);
+    return shell->state() == durar::QuizA::State::Table;
+  }
+
+  /// The pictures ever shown that are still alive, in MiB.
+  double livePicturesMib() const {
+    double bytes = 0;
+    for (const auto& [raw, weak] : seen_)
+      if (auto picture = weak.lock()) bytes += double(picture->pixelWidth()) * picture->pixelHeight() * 4;
+    return bytes / (1 << 20);
+  }
+  rt::App& app() { return *app_; }
+
+ private:
+  static std::string dataDir() { return (std::filesystem::temp_directory_path() / "durar-quiz-bench").string(); }
+  durar::ZOVa_SceneMain* findSwitcher() {
+    auto found = findNamed(app_->stagePtr(), "sceneMain");
+    return dynamic_cast<durar::ZOVa_SceneMain*>(found.get());
+  }
+  void go(const std::string& key) {
+    durar::ZOVEvent::dispatcher().dispatchEvent(durar::ZOVEvent(durar::ZOVEvent::CHANGE_PACK, key));
+  }
+  void frame() {
+    app_->step();
+    app_->render();
+    notePictures(app_->stagePtr());
+  }
+  void wait(double ms) {
+    for (double t = 0; t < ms; t += rt::Clock::FRAME_MS) frame();
+  }
+  void tap(const rt::DisplayObject& object) {
+    rt::Rect box = object.getBounds(nullptr);
+    rt::Point p{box.x + box.width / 2, box.y + box.height / 2};
+    app_->input().press(p);
+    frame();
+    app_->input().release(p);
+    frame();
+  }
+  void notePictures(const std::shared_ptr<rt::DisplayObject>& node) {
+    if (auto* bitmap = dynamic_cast<rt::Bitmap*>(node.get()); bitmap && bitmap->bitmapData())
+      seen_.try_emplace(bitmap->bitmapData().get(), bitmap->bitmapData());
+    if (auto* container = dynamic_cast<rt::Container*>(node.get()))
+      for (const auto& child : container->children()) notePictures(child);
+  }
+
+  std::unique_ptr<rt::App> app_;
+  std::shared_ptr<durar::Main> main_;
+  std::unordered_map<const rt::BitmapData*, std::weak_ptr<rt::BitmapData>> seen_;
+};
+
+void BM_QuizMemory(benchmark::State& state) {
+  constexpr int LEVELS = 10;
+  for (auto _ : state) {
+    std::unique_ptr<QuizRun> run;
+    try {
+      run = std::make_unique<QuizRun>();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    if (!run->quiz()) {
+      state.SkipWithError("the quiz did not open");
+      return;
+    }
+    std::map<std::string, double> at;
+    auto measure = [&](const std::string& when) {
+      at["rss_" + when + "_mib"] = residentMib();
+      malloc_trim(0);
+      at["live_" + when + "_mib"] = residentMib();
+      at["heap_" + when + "_mib"] = heapMib();
+      at["cache_" + when + "_mib"] = double(run->app().service<rt::Library>().pictures().bytes()) / (1 << 20);
+      at["textures_" + when + "_mib"] = double(run->app().renderer().textureBytes()) / (1 << 20);
+      at["pictures_" + when + "_mib"] = run->livePicturesMib();
+    };
+    measure("start");
+    for (int level = 1; level <= LEVELS; ++level) {
+      if (!run->playLevel((level - 1) % 2, level)) {
+        state.SkipWithError(("level run " + std::to_string(level) + " could not be played").c_str());
+        return;
+      }
+      if (level == 1) measure("level1");
+    }
+    measure("level10");
+    for (const auto& [name, value] : at) state.counters[name] = value;
+    std::printf("resident (live) %.1f (%.1f) MiB at the table, %.1f (%.1f) after one level, %.1f (%.1f) after %d; "
+                "heap %.1f / %.1f / %.1f MiB; pictures cached %.1f / %.1f / %.1f MiB; textures %.1f / %.1f / %.1f "
+                "MiB; pictures shown and still alive %.1f / %.1f / %.1f MiB\n",
+                at["rss_start_mib"], at["live_start_mib"], at["rss_level1_mib"], at["live_level1_mib"],
+                at["rss_level10_mib"], at["live_level10_mib"], LEVELS, at["heap_start_mib"], at["heap_level1_mib"],
+                at["heap_level10_mib"], at["cache_start_mib"], at["cache_level1_mib"], at["cache_level10_mib"],
+                at["textures_start_mib"], at["textures_level1_mib"], at["textures_level10_mib"],
+                at["pictures_start_mib"], at["pictures_level1_mib"], at["pictures_level10_mib"]);
+  }
+}
+BENCHMARK(BM_QuizMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
