@@ -1,5 +1,7 @@
 #include "game/quiz/QuizRecords.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "game/lib/net/TaloSharedObject.hpp"
@@ -44,6 +46,7 @@ void QuizRecords::savePass(int level) {
 }
 
 void QuizRecords::saveBest(int level, int count) {
+  count = std::clamp(count, 0, FULL_MARKS);
   bool failed = false;
   const int best = right(level, &failed);
   if (failed || count <= best) return;
