@@ -9,6 +9,7 @@
 #include "game/front/FrontScreens.hpp"
 #include "game/front/ZOVa_TitlePage.hpp"
 #include "game/quiz/QuizA.hpp"
+#include "game/quiz/QuizLevels.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/Copyright.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
@@ -33,8 +34,8 @@ void registerScreens() {
   });
   ZOVa_SceneMain::registerScreen("MoreApps", [](const ScreenArgs&) { return MoreApps::create(); });
   ZOVa_SceneMain::registerScreen("QuizA", [](const ScreenArgs& a) {
-    return QuizA::create(a.edition, [](const std::string&, const std::string&) {
-      return std::shared_ptr<rt::DisplayObject>();
+    return QuizA::create(a.edition, [](const std::string& edition, const std::string& digit) {
+      return std::shared_ptr<rt::DisplayObject>(makeQuizLevel(edition, digit));
     });
   });
   // Play on the title page opens the map, and the map's Home the title page.

@@ -1,11 +1,23 @@
 // Memory of the quiz over many levels: the real game, on the built assets, in a window drawn in software,
-// from the title page's Quiz through ten levels played to their board and back to the table, against the
-// same after the first level. Each level is played as a child would: an answer touched, its card closed,
-// the sheet torn off, five times, then the board's back button.
+// from the title page's Quiz through ten levels played to their board and back to the table. Each level is
+// played as a child would: an answer touched, its card closed, the sheet torn off, five times, then the
+// board's back button. Level 1 is passed, level 2 failed, level 1 failed, level 2 passed, and so on.
 //
-// Measured after level 1 and after level 10 (a "live" figure is taken after malloc gives back its free heap):
-// resident memory, the heap in use, the decoded pictures the library keeps, the textures, and the pictures
-// still alive of all those the quiz ever showed (torn sheets included). Goal: no growth.
+// Measured at the table, after level 1, after level 4 (each level passed and failed once: every picture of
+// the quiz shown) and after level 10: resident memory ("live": after malloc gives back its free heap), the
+// heap in use, the decoded pictures the library keeps, the textures, and the pictures still alive of all
+// those the quiz ever showed, torn sheets included. Goal: no growth once everything has been seen.
+//
+// Debug build, 15-core machine shared with other builds (MiB; table / level 1 / level 4 / level 10):
+//   rss        194.8   256.6   271.9   273.5
+//   live       192.9   250.0   264.1   260.5
+//   heap        52.3   109.3   123.3   119.1
+//   cache       25.9    37.0    41.7    41.7
+//   textures    23.8    36.1    40.7    40.7
+//   pictures    25.0    36.0    40.6    40.6
+// From level 4 to level 10 the pictures, textures and cache stay put and the live heap falls back: nothing
+// of the levels played (their sheets, cards, boards) is kept. What the first levels add is the quiz's own
+// art, decoded once and cached for the next visit.
 #include <SDL.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -24,6 +36,7 @@
 #include "app/Screens.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/utils/TaloTimer.hpp"
+#include "game/quiz/AbstractQuizA_LV.hpp"
 #include "game/quiz/QuizA.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/Main.hpp"
@@ -47,10 +60,13 @@ double residentMib() {
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-double heapMib() { return double(mallinfo2().uordblks) / (1 << 20); }
+double heapMib() {
+  return double(mallinfo2().uordblks) / (1 << 20);
+}
 
 /// The first object of a name under `root`, depth first; null when there is none.
-std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayObject>& root, const std::string& name) {
+std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayObject>& root,
+                                             const std::string& name) {
   auto* container = dynamic_cast<rt::Container*>(root.get());
   if (!container) return nullptr;
   for (const auto& child : container->children()) {
@@ -103,17 +119,21 @@ class QuizRun {
     return switcher ? dynamic_cast<durar::QuizA*>(switcher->tempContainer.get()) : nullptr;
   }
 
-  /// Plays the level of card `index` (from 0) to its board and back; false when it could not be played.
-  bool playLevel(int index, int question) {
+  /// Plays the level of card `index` (from 0) to its board and back, every answer right or two of them
+  /// wrong; false when it could not be played.
+  bool playLevel(int index, bool pass) {
     durar::QuizA* shell = quiz();
     if (!shell || index >= int(shell->table_mc->levelBtnVec.size())) return false;
     tap(*shell->table_mc->levelBtnVec[index]);
     wait(900);
-    auto level = shell->content_mc;
+    auto level = std::dynamic_pointer_cast<durar::AbstractQuizA_LV>(shell->content_mc);
     if (!level) return false;
     for (int q = 0; q < 5; ++q) {
-      // Answers vary from level to level so that both boards come up.
-      auto option = findNamed(level, "option" + std::to_string(1 + (question + q) % 3) + "_btn");
+      const int frame = level->currentFrame();
+      if (frame < 1 || frame > int(level->answerAry.size())) return false;
+      const int right = level->answerAry[frame - 1];
+      const bool wrong = !pass && (q == 1 || q == 3);
+      auto option = findNamed(level, "option" + std::to_string(wrong ? right % 3 + 1 : right) + "_btn");
       if (!option) return false;
       tap(*option);
       wait(1200);
@@ -141,7 +161,9 @@ class QuizRun {
   rt::App& app() { return *app_; }
 
  private:
-  static std::string dataDir() { return (std::filesystem::temp_directory_path() / "durar-quiz-bench").string(); }
+  static std::string dataDir() {
+    return (std::filesystem::temp_directory_path() / "durar-quiz-bench").string();
+  }
   durar::ZOVa_SceneMain* findSwitcher() {
     auto found = findNamed(app_->stagePtr(), "sceneMain");
     return dynamic_cast<durar::ZOVa_SceneMain*>(found.get());
@@ -203,22 +225,22 @@ void BM_QuizMemory(benchmark::State& state) {
     };
     measure("start");
     for (int level = 1; level <= LEVELS; ++level) {
-      if (!run->playLevel((level - 1) % 2, level)) {
+      // Level 1 passed opens level 2; from then on the two take turns: 1 passed, 2 failed, 1 failed, 2
+      // passed.
+      if (!run->playLevel((level - 1) % 2, level % 4 == 1 || level % 4 == 0)) {
         state.SkipWithError(("level run " + std::to_string(level) + " could not be played").c_str());
         return;
       }
-      if (level == 1) measure("level1");
+      if (level == 1 || level == 4) measure("level" + std::to_string(level));
     }
     measure("level10");
     for (const auto& [name, value] : at) state.counters[name] = value;
-    std::printf("resident (live) %.1f (%.1f) MiB at the table, %.1f (%.1f) after one level, %.1f (%.1f) after %d; "
-                "heap %.1f / %.1f / %.1f MiB; pictures cached %.1f / %.1f / %.1f MiB; textures %.1f / %.1f / %.1f "
-                "MiB; pictures shown and still alive %.1f / %.1f / %.1f MiB\n",
-                at["rss_start_mib"], at["live_start_mib"], at["rss_level1_mib"], at["live_level1_mib"],
-                at["rss_level10_mib"], at["live_level10_mib"], LEVELS, at["heap_start_mib"], at["heap_level1_mib"],
-                at["heap_level10_mib"], at["cache_start_mib"], at["cache_level1_mib"], at["cache_level10_mib"],
-                at["textures_start_mib"], at["textures_level1_mib"], at["textures_level10_mib"],
-                at["pictures_start_mib"], at["pictures_level1_mib"], at["pictures_level10_mib"]);
+    // At the table, after level 1, after level 4 (by then each level was passed once and failed once, so
+    // every picture of the quiz has been shown) and after the tenth.
+    for (const char* what : {"rss", "live", "heap", "cache", "textures", "pictures"})
+      std::printf("%-9s %7.1f %7.1f %7.1f %7.1f MiB\n", what, at[std::string(what) + "_start_mib"],
+                  at[std::string(what) + "_level1_mib"], at[std::string(what) + "_level4_mib"],
+                  at[std::string(what) + "_level10_mib"]);
   }
 }
 BENCHMARK(BM_QuizMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -219,19 +220,30 @@ class QuizFixture : public rt::test::TestApp {
   std::vector<std::size_t> removeQuizSeenAfter;
 
  private:
-  /// An asset folder of links to the built one, whose library starts with the fixture's symbols.
+  /// An asset folder of links to the built one, whose library holds the fixture's symbols in place of the
+  /// built art's symbols of the same names.
   static void linkAssets(const std::filesystem::path& to) {
     namespace fs = std::filesystem;
     const fs::path built = rt::test::assetDir();
     for (const char* folder : {"art", "sound"})
       if (fs::exists(built / folder)) fs::create_directory_symlink(built / folder, to / folder);
     fs::create_directory(to / "library");
-    // Read in name order, the first symbol of a name wins: the fixture goes first.
-    fs::create_symlink(fs::path(rt::test::sourceDir()) / "tests/fixtures/quiz-shell/quiz-shell.json",
-                       to / "library" / "0-quiz-shell-fixture.json");
-    for (const auto& entry : fs::directory_iterator(built / "library"))
-      if (entry.path().extension() == ".json")
+    const fs::path fixture = fs::path(rt::test::sourceDir()) / "tests/fixtures/quiz-shell/quiz-shell.json";
+    fs::create_symlink(fixture, to / "library" / "quiz-shell-fixture.json");
+    const nlohmann::json stand = nlohmann::json::parse(std::ifstream(fixture), nullptr, false);
+    ASSERT_TRUE(stand.is_object() && stand.contains("symbols"));
+    for (const auto& entry : fs::directory_iterator(built / "library")) {
+      if (entry.path().extension() != ".json") continue;
+      nlohmann::json doc = nlohmann::json::parse(std::ifstream(entry.path()), nullptr, false);
+      bool overlaps = false;
+      if (doc.is_object() && doc.contains("symbols"))
+        for (const auto& [name, symbol] : stand["symbols"].items())
+          overlaps = doc["symbols"].erase(name) > 0 || overlaps;
+      if (overlaps)
+        std::ofstream(to / "library" / entry.path().filename()) << doc.dump();
+      else
         fs::create_symlink(entry.path(), to / "library" / entry.path().filename());
+    }
   }
 
   std::unique_ptr<rt::test::TempDir> assets_;
