@@ -2,8 +2,8 @@
 
 #include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
+#include "game/quiz/QuizBoardBack.hpp"
 #include "game/shell/AppData.hpp"
-#include "game/shell/ZOVEvent.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/library/Library.hpp"
 
@@ -31,14 +31,7 @@ void QuizPassboard::setUp() {
 
   previous_btn = artChild<rt::SimpleButton>(*this, "previous_btn", "QuizPassboard");
   showLanguage(*previous_btn, language);
-  backListener_ = previous_btn->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { onBack(); });
-}
-
-void QuizPassboard::onBack() {
-  // One way back per board: the shell is already sliding it out.
-  backListener_.disconnect();
-  ZOVEvent back(ZOVEvent::BACK_TO_TABLE, std::string("endQuiz"));
-  dispatchEvent(back);
+  backListener_ = backToTableOnce(*previous_btn, *this);
 }
 
 }  // namespace durar

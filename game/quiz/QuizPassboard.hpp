@@ -26,7 +26,6 @@ class QuizPassboard : public rt::Clip {
 
  private:
   void setUp();
-  void onBack();
   rt::Connection backListener_;
 };
 

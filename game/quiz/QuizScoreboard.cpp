@@ -2,9 +2,9 @@
 
 #include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
+#include "game/quiz/QuizBoardBack.hpp"
 #include "game/quiz/Random.hpp"
 #include "game/shell/AppData.hpp"
-#include "game/shell/ZOVEvent.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/library/Library.hpp"
 
@@ -46,14 +46,7 @@ void QuizScoreboard::setUp() {
 
   previous_btn = artChild<rt::SimpleButton>(*this, "previous_btn", "QuizScoreboard");
   showLanguage(*previous_btn, language);
-  backListener_ = previous_btn->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { onBack(); });
-}
-
-void QuizScoreboard::onBack() {
-  // One way back per board: the shell is already sliding it out.
-  backListener_.disconnect();
-  ZOVEvent back(ZOVEvent::BACK_TO_TABLE, std::string("endQuiz"));
-  dispatchEvent(back);
+  backListener_ = backToTableOnce(*previous_btn, *this);
 }
 
 }  // namespace durar

@@ -30,7 +30,6 @@ class QuizScoreboard : public rt::Clip {
 
  private:
   void setUp();
-  void onBack();
   rt::Connection backListener_;
 };
 
