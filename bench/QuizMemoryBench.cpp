@@ -9,9 +9,9 @@
 // those the quiz ever showed, torn sheets included. Goal: no growth once everything has been seen.
 //
 // Debug build, 15-core machine shared with other builds (MiB; table / level 1 / level 4 / level 10):
-//   rss        195.0   256.9   272.0   273.5
-//   live       193.2   250.3   264.4   260.7
-//   heap        52.4   109.4   123.5   119.3
+//   rss        195.4   257.2   271.9   274.2
+//   live       193.6   250.6   264.7   261.1
+//   heap        52.4   109.4   123.5   119.2
 //   cache       25.9    37.0    41.7    41.7
 //   textures    23.8    36.1    40.7    40.7
 //   pictures    25.0    36.0    40.6    40.6
