@@ -180,6 +180,8 @@ void AbstractQuizA_LV::creatGuideWindow(bool right, const std::string& card) {
   if (!animalRaiseBoard) {
     animalRaiseBoard = library().createClip(right ? "AnimalRight" : "AnimalWrong");
     animalRaiseBoard->name = "animalRaiseBoard";
+    // It stands beside the card, over the back button's corner: a picture only, it takes no touch.
+    animalRaiseBoard->mouseEnabled = animalRaiseBoard->mouseChildren = false;
     animalRaiseBoard->x = right ? -450 : -383;
     animalRaiseBoard->y = right ? 67 : -120;
   }

@@ -689,6 +689,40 @@ TEST_F(QuizLevelArtTest, EveryLevelPlaysThroughOnTheGamesArt) {
   }
 }
 
+// The creature raising its board beside an open card stands near the back button; it must not cover it.
+TEST_F(QuizLevelArtTest, TheWholeBackButtonTakesTouchesBesideAnOpenCard) {
+  const LevelTable& table = kLevels[0];
+  auto touchable = [&](const rt::DisplayObject& object) {
+    std::vector<rt::Point> points;
+    // The face a finger aims at: the card's own edge may lie over the button's rim.
+    const rt::Rect box = object.getBounds(nullptr);
+    const double cx = box.x + box.width / 2, cy = box.y + box.height / 2, r = std::min(box.width, box.height) * 0.4;
+    for (double y = box.y + 2; y < box.y + box.height; y += 6)
+      for (double x = box.x + 2; x < box.x + box.width; x += 6) {
+        if (std::hypot(x - cx, y - cy) >= r) continue;
+        for (auto* hit = app->stage().findTarget({x, y}).get(); hit; hit = hit->parent())
+          if (hit == &object) {
+            points.push_back({x, y});
+            break;
+          }
+      }
+    return points;
+  };
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right" : "wrong");
+    auto level = makeQuizLevel(table.edition, table.digit);
+    shell->addChild(level);
+    const auto before = touchable(*level->previous_btnP);
+    ASSERT_FALSE(before.empty());
+    const int good = table.right[level->currentFrame() - 1];
+    tap(*level->optionBtnVec[(right ? good : good % 3 + 1) - 1]);
+    waitMs(kCardMs);
+    ASSERT_TRUE(level->animalRaiseBoard);
+    EXPECT_EQ(touchable(*level->previous_btnP).size(), before.size());
+    shell->removeChild(*level);
+  }
+}
+
 TEST_F(QuizLevelArtTest, BackUnderTheFallingSheetLeaves) {
   const LevelTable& table = kLevels[0];
   int backs = 0;
