@@ -8,7 +8,6 @@ with their cards, pictures and app icons.
 Source: texts.json (every word, in en, tc and sc). The creatures come from tools/find-cards/creatures.py.
 """
 
-import argparse
 import json
 import os
 import sys
@@ -425,10 +424,7 @@ def build():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
-    parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
-    args = parser.parse_args()
+    args = M.options(__doc__, ROOT)
     return M.sync(build(), [f"assets/art/{LESSONS_ART}", f"assets/art/{APPS_ART}"], args.root, args.check, "browse-art",
                   "tools/browse-art/make_browse_art.py")
 

@@ -8,7 +8,6 @@ The words come from texts.json; the frog and the grasshopper are the hidden-obje
 (tools/find-cards/creatures.py). The output is the same on every run.
 """
 
-import argparse
 import json
 import math
 import os
@@ -456,10 +455,7 @@ def build():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
-    parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
-    args = parser.parse_args()
+    args = M.options(__doc__, ROOT)
     return M.sync(build(), [f"assets/art/{ART}"], args.root, args.check, "coming-soon",
                   "tools/coming-soon/make_coming_soon.py")
 

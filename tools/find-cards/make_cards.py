@@ -731,6 +731,14 @@ def build():
     return out.files
 
 
+def options(doc, root):
+    """The command line of every art script: --check to compare only, --root for the repository."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
+    parser.add_argument("--root", default=root, help="the repository (default: the one this script is in)")
+    return parser.parse_args()
+
+
 def sync(files, folders, root, check, tool, script):
     """Writes `files` under `root` and removes what else lies in `folders`, or with `check` only compares them
     and says what differs. Returns the exit status."""
@@ -770,10 +778,7 @@ def sync(files, folders, root, check, tool, script):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
-    parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
-    args = parser.parse_args()
+    args = options(__doc__, ROOT)
     return sync(build(), [f"assets/art/{ART}", f"assets/art/{ZOOM}"], args.root, args.check, "find-cards",
                 "tools/find-cards/make_cards.py")
 

@@ -11,7 +11,6 @@ and its facts), taller than the screen's window so that it scrolls; the words li
 frame per language. The banner for the full edition has one frame per language too.
 """
 
-import argparse
 import json
 import os
 import sys
@@ -228,10 +227,7 @@ def build():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
-    parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
-    args = parser.parse_args()
+    args = M.options(__doc__, ROOT)
     return M.sync(build(), [f"assets/art/{ART}"], args.root, args.check, "galleries", "tools/galleries/make_galleries.py")
 
 

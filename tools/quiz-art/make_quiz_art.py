@@ -11,7 +11,6 @@ is drawn, (-128, 150) to (896, 750); the table keeps clear of the banner from y 
 Sources: texts.json (the words). The output is the same for the same sources.
 """
 
-import argparse
 import json
 import math
 import os
@@ -624,10 +623,7 @@ def build():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
-    parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
-    args = parser.parse_args()
+    args = M.options(__doc__, ROOT)
     return M.sync(build(), [f"assets/art/{ART}"], args.root, args.check, "quiz-art", "tools/quiz-art/make_quiz_art.py")
 
 

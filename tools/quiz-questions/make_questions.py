@@ -10,7 +10,6 @@ wrong-answer cards) and tools/find-cards/regions.json (which creature each find 
 creatures are the ones of tools/find-cards/creatures.py, on the same round portraits as the find cards.
 """
 
-import argparse
 import json
 import os
 import sys
@@ -174,10 +173,7 @@ def build():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
-    parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
-    args = parser.parse_args()
+    args = M.options(__doc__, ROOT)
     try:
         files = build()
     except BankError as e:
