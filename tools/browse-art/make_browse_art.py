@@ -39,10 +39,7 @@ TILE_X, TILE_W, TILE_H, TILE_GAP, TILES_Y = 45, 820, 300, 36, 190
 ICON = 220
 
 
-def svg(width, height, comment, body, defs="", view=None):
-    vb = view or f"0 0 {width} {height}"
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="{vb}">\n'
-            f'  <!-- {comment} -->\n' + (f"  <defs>{defs}</defs>\n" if defs else "") + f"  {body}\n</svg>\n")
+svg = M.svg
 
 
 def prefixed(kind, seed, prefix, parts=None):

@@ -36,10 +36,7 @@ PORTRAIT = 130
 PORTRAIT_Y = PICTURE_Y + 20
 
 
-def svg(width, height, comment, body, defs="", view=None):
-    vb = view or f"0 0 {width} {height}"
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="{vb}">\n'
-            f'  <!-- {comment} -->\n' + (f"  <defs>{defs}</defs>\n" if defs else "") + f"  {body}\n</svg>\n")
+svg = M.svg
 
 
 def text(size, words, width, height, bold=False, align="center", valign="middle", leading=0):

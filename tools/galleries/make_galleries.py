@@ -44,19 +44,14 @@ FOOT = 120
 BANNER_W, BANNER_H = 600, 90
 
 
-class Out:
-    def __init__(self):
-        self.files = {}
+class Out(M.Out):
+    """The files to write; pictures go to this tool's art folder."""
 
     def art(self, name, text):
-        self.files[f"assets/art/{ART}/{name}.svg"] = text
-        return f"{ART}/{name}"
+        return super().art(ART, name, text)
 
 
-def svg(width, height, comment, body, defs="", view=None):
-    vb = view or f"0 0 {width} {height}"
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="{vb}">\n'
-            f'  <!-- {comment} -->\n' + (f"  <defs>{defs}</defs>\n" if defs else "") + f"  {body}\n</svg>\n")
+svg = M.svg
 
 
 def bitmap(art):

@@ -43,21 +43,14 @@ BOARD_X, BOARD_Y, BOARD_W, BOARD_H = -56, 160, 880, 430
 SINK = 8                            # a pressed card sinks onto its lip
 
 
-class Out:
-    """The files to write, by path from the repository root."""
-
-    def __init__(self):
-        self.files = {}
+class Out(M.Out):
+    """The files to write; pictures go to this tool's art folder."""
 
     def art(self, name, text):
-        self.files[f"assets/art/{ART}/{name}.svg"] = text
-        return f"{ART}/{name}"
+        return super().art(ART, name, text)
 
 
-def svg(width, height, comment, body, defs="", view=None):
-    vb = view or f"0 0 {width} {height}"
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="{vb}">\n'
-            f'  <!-- {comment} -->\n' + (f"  <defs>{defs}</defs>\n" if defs else "") + f"  {body}\n</svg>\n")
+svg = M.svg
 
 
 def lgrad(id_, stops, x2=0, y2=1):
