@@ -16,32 +16,24 @@
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/net/UrlOpener.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar::test {
 
 /// The game's real screens under a real switcher on an Android stage, for the browsing screens.
-class BrowseFixture : public rt::test::TestApp {
+class BrowseFixture : public GameTestApp {
  protected:
   static constexpr double SCENE_X = 256;  // where the switcher's scene x 0 lies on an Android stage
   static constexpr int SETTLE_FRAMES = 2000;
 
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    ZOVa_SceneMain::unregisterAll();
+    GameTestApp::SetUp();
     registerScreens();
   }
   void TearDown() override {
-    app->stage().removeChildren();
     scene.reset();
-    ZOVa_SceneMain::unregisterAll();
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   /// A switcher on the stage, showing the screen of `key`.

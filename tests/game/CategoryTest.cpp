@@ -19,6 +19,7 @@
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/display/TextField.hpp"
 #include "runtime/net/UrlOpener.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/game/GateTaps.hpp"
 #include "tests/support/TestApp.hpp"
 
@@ -31,25 +32,16 @@ constexpr const char* STORE_LINK = "market://details?id=org.example.durar.test";
 constexpr double SCENE_X = 256;  // where the switcher puts scene x 0 on an Android stage
 constexpr const char* LETTERS[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
 
-class CategoryScreen : public rt::test::TestApp {
+class CategoryScreen : public test::GameTestApp {
  protected:
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    ZOVa_SceneMain::unregisterAll();
+    GameTestApp::SetUp();
     ZOVa_SceneMain::Map_PackNum = 1;
   }
   void TearDown() override {
     screen.reset();
     scene.reset();
-    app->stage().removeChildren();
-    ZOVa_SceneMain::unregisterAll();
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   /// A category screen on its own, in a layer where the switcher puts its screens.

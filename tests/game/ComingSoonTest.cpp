@@ -22,6 +22,7 @@
 #include "runtime/library/Library.hpp"
 #include "runtime/media/Mixer.hpp"
 #include "runtime/net/UrlOpener.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/game/GateTaps.hpp"
 #include "tests/support/TestApp.hpp"
 
@@ -36,15 +37,10 @@ class StandIn : public StageListenerSP {
   std::string className() const override { return "StandIn"; }
 };
 
-class ComingSoonTest : public rt::test::TestApp {
+class ComingSoonTest : public test::GameTestApp {
  protected:
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    ZOVa_SceneMain::unregisterAll();
+    GameTestApp::SetUp();
     ZOVa_SceneMain::Map_PackNum = 1;
     for (const char* name : {"Copyright", "Find", "TitlePage"})
       ZOVa_SceneMain::registerScreen(name, [n = std::string(name)](const ScreenArgs&) { return std::make_shared<StandIn>(n); });
@@ -53,12 +49,8 @@ class ComingSoonTest : public rt::test::TestApp {
     mapMaker = [](const ScreenArgs&) { return std::make_shared<ZOVa_SceneUnit>(); };
   }
   void TearDown() override {
-    app->stage().removeChildren();
     scene.reset();
-    ZOVa_SceneMain::unregisterAll();
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   /// The switcher on the stage, as the game puts it, in a language and on a system.

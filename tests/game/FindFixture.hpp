@@ -19,34 +19,26 @@
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/media/Mixer.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar::test {
 
 /// A headless app for the hidden-object levels: the built art, with stand-ins (tests/fixtures/find) for the
 /// level art that the library does not hold yet, and the navigation the screens send written down.
-class FindFixture : public rt::test::TestApp {
+class FindFixture : public GameTestApp {
  protected:
   static constexpr double SCENE_X = 256;  // where the switcher puts scene x 0 on an Android stage
 
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    ZOVa_SceneMain::unregisterAll();
+    GameTestApp::SetUp();
     ZOVa_SceneMain::Map_PackNum = 1;
     loadStandIns();
     listenForNavigation();
   }
   void TearDown() override {
     navigation_.disconnect();
-    app->stage().removeChildren();
-    ZOVa_SceneMain::unregisterAll();
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   /// A new app on the same data folder, as a restart of the game.

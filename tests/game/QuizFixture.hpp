@@ -24,6 +24,7 @@
 #include "runtime/library/Library.hpp"
 #include "runtime/media/Mixer.hpp"
 #include "runtime/store/Store.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar::test {
@@ -69,7 +70,7 @@ class FixtureLevel : public rt::Container {
 
 /// A headless app whose art library takes the quiz's symbols from tests/fixtures/quiz-shell (ahead of the
 /// built art, so the tests do not move when the real art does) and everything else from the built library.
-class QuizFixture : public rt::test::TestApp {
+class QuizFixture : public GameTestApp {
  protected:
   static constexpr double SCENE_X = 256;  // where the switcher puts scene x 0 on an Android stage
   static constexpr double SLIDE_MS = 700;
@@ -80,12 +81,7 @@ class QuizFixture : public rt::test::TestApp {
     assets_ = std::make_unique<rt::test::TempDir>();
     linkAssets(assets_->path());
     options.assetDir = assets_->str();
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    ZOVa_SceneMain::unregisterAll();
+    GameTestApp::SetUp();
     navigation_ = ZOVEvent::dispatcher().addEventListener(ZOVEvent::REMOVE_QUIZ, [this](rt::Event&) {
       ++removeQuizSent;
       removeQuizSeenAfter.push_back(logged("QuizRemove").size());
@@ -93,13 +89,9 @@ class QuizFixture : public rt::test::TestApp {
   }
   void TearDown() override {
     navigation_.disconnect();
-    app->stage().removeChildren();
     layer_.reset();
     shell.reset();
-    ZOVa_SceneMain::unregisterAll();
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
     assets_.reset();
   }
 

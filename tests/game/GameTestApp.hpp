@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/lib/media/SoundControl.hpp"
+#include "game/lib/utils/TaloTimer.hpp"
+#include "game/shell/AppData.hpp"
+#include "game/shell/ZOVa_SceneMain.hpp"
+#include "tests/support/TestApp.hpp"
+
+namespace durar::test {
+
+/// A test app whose game-wide state (AppData in English, sound, timers, registered screens) starts fresh
+/// and is cleared again, with the stage, when the test ends.
+class GameTestApp : public rt::test::TestApp {
+ protected:
+  void SetUp() override {
+    TestApp::SetUp();
+    AppData::reset();
+    AppData::LANGUAGE = "en";
+    SoundControl::reset();
+    TaloTimer::removeAll();
+    ZOVa_SceneMain::unregisterAll();
+  }
+  void TearDown() override {
+    app->stage().removeChildren();
+    ZOVa_SceneMain::unregisterAll();
+    SoundControl::reset();
+    TaloTimer::removeAll();
+    TestApp::TearDown();
+  }
+};
+
+}  // namespace durar::test
