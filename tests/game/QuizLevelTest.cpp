@@ -25,6 +25,7 @@
 #include "runtime/library/Library.hpp"
 #include "runtime/media/Mixer.hpp"
 #include "runtime/render/Renderer.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -621,14 +622,10 @@ TEST_F(QuizLevelTest, SoundsOfAnAnswerAndOfTheTear) {
 }
 
 /// The game's own art: the quiz's garden and paper behind, the level over it where the shell puts it.
-class QuizLevelArtTest : public rt::test::TestApp {
+class QuizLevelArtTest : public test::GameTestApp {
  protected:
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
+    GameTestApp::SetUp();
     shell = app->service<rt::Library>().createClip("QuizA");
     shell->x = kSceneX;
     if (auto table = shell->getChildByName("table_mc")) table->x = -1280;  // slid away while a level plays
@@ -637,10 +634,7 @@ class QuizLevelArtTest : public rt::test::TestApp {
   }
   void TearDown() override {
     results.disconnect();
-    app->stage().removeChildren();
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
   static rt::Point centreOf(const rt::DisplayObject& object) {
     const rt::Rect box = object.getBounds(nullptr);

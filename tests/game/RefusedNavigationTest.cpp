@@ -22,6 +22,7 @@
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/store/Store.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -49,18 +50,13 @@ const char* describe(Refusal how) {
 }
 constexpr Refusal REFUSALS[] = {Refusal::NoMaker, Refusal::MakerReturnsNothing, Refusal::MakerThrows};
 
-class RefusedNavigation : public rt::test::TestApp {
+class RefusedNavigation : public test::GameTestApp {
  protected:
   static constexpr double SCENE_X = 256;
   static constexpr double SWIPE_Y = 690;
 
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    ZOVa_SceneMain::unregisterAll();
+    GameTestApp::SetUp();
     ZOVa_SceneMain::Map_PackNum = 1;
     for (const char* name : {"Copyright", "QuizA", "Education", "MoreApps", "Find", "Category", "ComingSoon"}) {
       good[name] = [n = std::string(name)](const ScreenArgs&) { return std::make_shared<StandIn>(n); };
@@ -82,11 +78,8 @@ class RefusedNavigation : public rt::test::TestApp {
     app->stage().addChild(scene);
   }
   void TearDown() override {
-    app->stage().removeChildren();
     scene.reset();
-    ZOVa_SceneMain::unregisterAll();
-    SoundControl::reset();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   void go(const std::string& key) { ZOVEvent::dispatcher().dispatchEvent(ZOVEvent(ZOVEvent::CHANGE_PACK, key)); }

@@ -23,6 +23,7 @@
 #include "runtime/library/Library.hpp"
 #include "runtime/media/Mixer.hpp"
 #include "runtime/render/Renderer.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -39,24 +40,17 @@ json passed(std::initializer_list<int> levels) {
 }
 
 /// The title page in a scene placed as the switcher places it, with the navigation it sends written down.
-class TitlePage : public rt::test::TestApp {
+class TitlePage : public test::GameTestApp {
  protected:
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
+    GameTestApp::SetUp();
     navigation = ZOVEvent::dispatcher().addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) {
       sent.push_back(static_cast<ZOVEvent&>(e).dataString());
     });
   }
   void TearDown() override {
     navigation.disconnect();
-    app->stage().removeChildren();
-    ZOVa_SceneMain::unregisterAll();
-    SoundControl::reset();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   void useSystem(const std::string& os, const std::string& screenWidth = "") {
