@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,105 @@ constexpr int kMaxPictureSide = 16384;
 constexpr double kSoftwarePieceSide = 256;
 
 void reportGeometryError() { logOnce("render:geometry", std::string("cannot draw triangles: ") + SDL_GetError()); }
+
+// SDL's software renderer puts each vertex on the whole pixel its coordinates cut toward zero give, then for
+// each triangle tests every pixel of its bounding box within the clip (blending through a surface of that
+// size). The sums below follow it there, in whole pixels.
+Point snapped(SDL_FPoint p) { return {std::trunc(double(p.x)), std::trunc(double(p.y))}; }
+
+struct Area {
+  double l, t, r, b;
+  double size() const { return r > l && b > t ? (r - l) * (b - t) : 0; }
+};
+
+Area areaOf(const SDL_Rect& r) { return {double(r.x), double(r.y), double(r.x + r.w), double(r.y + r.h)}; }
+
+// A convex polygon of up to 3 + 4 corners: a triangle cut by a rectangle.
+struct Polygon {
+  Point p[8];
+  int n = 0;
+  Area box() const {
+    Area a{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (int i = 1; i < n; ++i)
+      a = {std::min(a.l, p[i].x), std::min(a.t, p[i].y), std::max(a.r, p[i].x), std::max(a.b, p[i].y)};
+    return a;
+  }
+  double size() const {
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+      Point a = p[i], b = p[(i + 1) % n];
+      twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) / 2;
+  }
+};
+
+// Sutherland-Hodgman: the part of `in` inside `r`, one edge of the rectangle at a time.
+Polygon cut(const Polygon& in, const Area& r) {
+  Polygon a = in;
+  for (int edge = 0; edge < 4 && a.n > 0; ++edge) {
+    auto inside = [&](Point q) {
+      switch (edge) {
+        case 0:
+          return q.x - r.l;
+        case 1:
+          return r.r - q.x;
+        case 2:
+          return q.y - r.t;
+        default:
+          return r.b - q.y;
+      }
+    };
+    Polygon b;
+    for (int i = 0; i < a.n; ++i) {
+      Point p = a.p[i], q = a.p[(i + 1) % a.n];
+      double dp = inside(p), dq = inside(q);
+      if (dp >= 0) b.p[b.n++] = p;
+      if ((dp >= 0) != (dq >= 0)) {
+        double t = dp / (dp - dq);
+        b.p[b.n++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+      }
+    }
+    a = b;
+  }
+  return a;
+}
+
+// Whether two triangles make an upright rectangle of one colour, sharing a diagonal: SDL's software renderer
+// draws such a pair as a rectangle.
+bool uprightPair(const SDL_Vertex* v, const int* t0, const int* t1) {
+  int shared = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) shared += t0[i] == t1[j];
+  if (shared != 2) return false;
+  int corners[4] = {t0[0], t0[1], t0[2], -1};
+  for (int j = 0; j < 3; ++j)
+    if (t1[j] != t0[0] && t1[j] != t0[1] && t1[j] != t0[2]) corners[3] = t1[j];
+  float xs[2] = {v[corners[0]].position.x, v[corners[0]].position.x};
+  float ys[2] = {v[corners[0]].position.y, v[corners[0]].position.y};
+  for (int c : corners) {
+    const SDL_Vertex& q = v[c];
+    if (std::memcmp(&q.color, &v[corners[0]].color, sizeof q.color) != 0) return false;
+    xs[0] = std::min(xs[0], q.position.x), xs[1] = std::max(xs[1], q.position.x);
+    ys[0] = std::min(ys[0], q.position.y), ys[1] = std::max(ys[1], q.position.y);
+  }
+  for (int c : corners) {
+    SDL_FPoint q = v[c].position;
+    if ((q.x != xs[0] && q.x != xs[1]) || (q.y != ys[0] && q.y != ys[1])) return false;
+  }
+  return true;
+}
+
+// What one more draw call costs the software renderer, in pixels walked.
+constexpr double kCallPixels = 1024;
+
+// The walk of the pixels whose centres `piece` may hold, with a pixel to spare for rounding, within `clip`.
+SDL_Rect walkOf(const Area& piece, const Area& clip) {
+  Area a{std::max(clip.l, std::floor(piece.l) - 1), std::max(clip.t, std::floor(piece.t) - 1),
+         std::min(clip.r, std::ceil(piece.r) + 1), std::min(clip.b, std::ceil(piece.b) + 1)};
+  if (a.size() <= 0) return {0, 0, 0, 0};
+  return {int(a.l), int(a.t), int(a.r - a.l), int(a.b - a.t)};
+}
 
 }  // namespace
 
@@ -176,10 +276,96 @@ void SdlCanvas::fillTriangles(std::span<const Point> vertices, std::span<const i
     if (shaded) vc.a = alphaByte(color.alpha * std::clamp(static_cast<double>(coverage[i]), 0.0, 1.0));
     vertices_[i] = {devicePoint(vertices[i]), vc, {0, 0}};
   }
-  int count = static_cast<int>(indices.size() - indices.size() % 3);
-  if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices.data(),
-                         count) != 0)
+  drawClipped(nullptr, indices.first(indices.size() - indices.size() % 3));
+}
+
+void SdlCanvas::drawClipped(SDL_Texture* texture, std::span<const int> indices) {
+  const int vertexCount = static_cast<int>(vertices_.size());
+  const Area clip = areaOf(clips_.back());
+  kept_.clear();
+  narrowed_.clear();
+  auto valid = [&](const int* t) {
+    return t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[0] < vertexCount && t[1] < vertexCount && t[2] < vertexCount;
+  };
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const int* tri = &indices[i];
+    if (!valid(tri)) {
+      kept_.insert(kept_.end(), tri, tri + 3);  // SDL says what is wrong with it
+      continue;
+    }
+    if (software_ && i + 5 < indices.size() && valid(tri + 3) && uprightPair(vertices_.data(), tri, tri + 3)) {
+      // The software renderer fills or copies such a pair as one rectangle, which its clip cuts for free.
+      kept_.insert(kept_.end(), tri, tri + 6);
+      i += 3;
+      continue;
+    }
+    const SDL_FPoint a = vertices_[tri[0]].position, b = vertices_[tri[1]].position,
+                     c = vertices_[tri[2]].position;
+    if (!software_) {
+      // Elsewhere the clip costs nothing: only what lies wholly outside it is left out.
+      Area box{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+               std::max({a.y, b.y, c.y})};
+      if (box.r >= clip.l && box.l <= clip.r && box.b >= clip.t && box.t <= clip.b)
+        kept_.insert(kept_.end(), tri, tri + 3);
+      continue;
+    }
+    Polygon whole;
+    whole.p[0] = snapped(a), whole.p[1] = snapped(b), whole.p[2] = snapped(c);
+    whole.n = 3;
+    Area box = whole.box();
+    Area walked{std::max(box.l, clip.l), std::max(box.t, clip.t), std::min(box.r, clip.r),
+                std::min(box.b, clip.b)};
+    if (walked.size() <= 0) continue;  // its box misses the clip
+    if (box.l >= clip.l && box.t >= clip.t && box.r <= clip.r && box.b <= clip.b) {
+      kept_.insert(kept_.end(), tri, tri + 3);  // wholly inside: drawn as it was
+      continue;
+    }
+    Polygon visible = cut(whole, clip);
+    double shown = visible.n >= 3 ? visible.size() : 0;
+    if (shown <= 0) continue;  // wholly outside, though its box is not
+    double tight = visible.box().size();
+    if (walked.size() - tight <= kCallPixels) {
+      kept_.insert(kept_.end(), tri, tri + 3);
+      continue;
+    }
+    narrowed_.push_back(static_cast<int>(i));
+  }
+  if (!kept_.empty() && SDL_RenderGeometry(renderer_, texture, vertices_.data(), vertexCount, kept_.data(),
+                                           static_cast<int>(kept_.size())) != 0)
     reportGeometryError();
+  if (narrowed_.empty()) return;
+  for (int first : narrowed_) drawNarrowed(texture, &indices[first]);
+  SDL_RenderSetClipRect(renderer_, &clips_.back());
+}
+
+void SdlCanvas::drawNarrowed(SDL_Texture* texture, const int* tri) {
+  // The same triangle, drawn under clips that hold only its visible part: the pixels are the ones it would
+  // have had, and the walk is that part's box, cut into bands when the part is thin and slanting.
+  const Area clip = areaOf(clips_.back());
+  Polygon whole;
+  for (int k = 0; k < 3; ++k) whole.p[k] = snapped(vertices_[tri[k]].position);
+  whole.n = 3;
+  Polygon visible = cut(whole, clip);
+  Area tight = visible.box();
+  double shown = visible.size(), spare = tight.size() - shown;
+  double rows = std::ceil(tight.b) - std::floor(tight.t);
+  int bands = static_cast<int>(
+      std::clamp(std::floor(std::sqrt(std::max(spare, 0.0) / kCallPixels)), 1.0, std::max(rows, 1.0)));
+  pieces_.clear();
+  double top = std::floor(tight.t);
+  for (int k = 0; k < bands; ++k) {
+    double t = top + std::floor(rows * k / bands), b = top + std::floor(rows * (k + 1) / bands);
+    Polygon band = cut(visible, {clip.l, t, clip.r, b});
+    if (band.n == 0) continue;
+    SDL_Rect walk = walkOf(band.box(), {clip.l, t, clip.r, b});
+    if (walk.w > 0 && walk.h > 0) pieces_.push_back(walk);
+  }
+  for (const SDL_Rect& piece : pieces_) {
+    SDL_RenderSetClipRect(renderer_, &piece);
+    if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), tri,
+                           3) != 0)
+      reportGeometryError();
+  }
 }
 
 void SdlCanvas::drawBitmap(const BitmapData& picture, const Matrix& toDevice, double alpha, bool smoothing) {
@@ -202,9 +388,23 @@ void SdlCanvas::drawBitmap(const BitmapData& picture, const Matrix& toDevice, do
     const float u = static_cast<float>(i) / static_cast<float>(across), v = static_cast<float>(j) / static_cast<float>(down);
     return {devicePoint(toDevice.apply({w * i / across, h * j / down})), c, {u, v}};
   };
+  const SDL_Rect& clip = clips_.back();
   for (int j = 0; j < down; ++j)
     for (int i = 0; i < across; ++i) {
       SDL_Vertex quad[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)};
+      if (software_ && turned) {
+        vertices_.assign(quad, quad + 4);
+        drawClipped(texture, kQuadIndices);
+        continue;
+      }
+      // SDL's software renderer copies an upright picture as a rectangle, cut by the clip already; elsewhere
+      // the clip costs nothing. Only a picture wholly outside is left out.
+      float l = quad[0].position.x, r = l, t = quad[0].position.y, b = t;
+      for (const SDL_Vertex& v : quad) {
+        l = std::min(l, v.position.x), r = std::max(r, v.position.x);
+        t = std::min(t, v.position.y), b = std::max(b, v.position.y);
+      }
+      if (r < clip.x || l > clip.x + clip.w || b < clip.y || t > clip.y + clip.h) continue;
       if (SDL_RenderGeometry(renderer_, texture, quad, 4, kQuadIndices, 6) != 0) {
         reportGeometryError();
         return;

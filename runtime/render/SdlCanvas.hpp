@@ -15,10 +15,12 @@ namespace rt {
 class DisplayObject;
 class Stage;
 
-/// A Canvas over one SDL_Renderer. Figures and pictures both go through SDL_RenderGeometry; pictures are
-/// uploaded once into textures that are kept per BitmapData until its pixels change or it is destroyed, so a
-/// screen made again of pictures still in memory costs no upload. Past a bound in bytes the textures drawn
-/// least recently go first (they come back on use).
+/// A Canvas over one SDL_Renderer. Figures and pictures both go through SDL_RenderGeometry; triangles wholly
+/// outside the clip are left out, and on SDL's software renderer a triangle crossing the clip is drawn under
+/// a clip narrowed to its visible part (that renderer walks every pixel of a triangle's box within the clip).
+/// Pictures are uploaded once into textures that are kept per BitmapData until its pixels change or it is
+/// destroyed, so a screen made again of pictures still in memory costs no upload. Past a bound in bytes the
+/// textures drawn least recently go first (they come back on use).
 ///
 /// Drawing happens between beginFrame and endFrame. The canvas must go before its SDL_Renderer does.
 class SdlCanvas : public Canvas {
@@ -78,6 +80,10 @@ class SdlCanvas : public Canvas {
   };
 
   SDL_Texture* textureFor(const BitmapData& picture, bool smoothing);
+  // Draws triangles of vertices_ under the clip in force, leaving out what it hides.
+  void drawClipped(SDL_Texture* texture, std::span<const int> indices);
+  // Draws one triangle under clips that hold only its visible part.
+  void drawNarrowed(SDL_Texture* texture, const int* triangle);
   bool upload(Entry& entry, const BitmapData& picture);
   void applyClip();
   void prune();
@@ -85,6 +91,7 @@ class SdlCanvas : public Canvas {
 
   SDL_Renderer* renderer_;
   // SDL's software renderer draws a large turned picture wrongly, or crashes: it gets such pictures in pieces.
+  // It also walks each triangle's whole box within the clip: one crossing the clip gets clips of its own.
   bool software_ = false;
   Matrix stageToDevice_;
   std::vector<SDL_Rect> clips_;  // the frame's bounds at the bottom; each entry already intersected
@@ -97,6 +104,9 @@ class SdlCanvas : public Canvas {
   const BitmapData* lastPicture_ = nullptr;
   Entry* lastEntry_ = nullptr;
   std::vector<SDL_Vertex> vertices_;  // reused from call to call
+  std::vector<int> kept_;             // indices drawn under the clip in force, reused
+  std::vector<int> narrowed_;         // triangles (their first index) drawn under clips of their own, reused
+  std::vector<SDL_Rect> pieces_;      // narrowed clips of one triangle, reused
 };
 
 }  // namespace rt

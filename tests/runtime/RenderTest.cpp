@@ -316,6 +316,63 @@ TEST_F(RenderTest, MaskMovesAndScalesWithItsObject) {
   EXPECT_TRUE(near(*frame, 119, 70, BG));
 }
 
+TEST_F(RenderTest, ClippedDrawingKeepsTheUnclippedPixels) {
+  // Figures and pictures much taller than the clip, slanting across it, upright and turned, soft-edged and
+  // half transparent; some reach past the stage's top-left corner. Under a clip each pixel inside must be
+  // the one drawn without it, and nothing may show outside.
+  auto scene = std::make_shared<Container>();
+  auto panel = std::make_shared<Shape>();
+  panel->graphics().beginFill(0xE8D8B0);
+  panel->graphics().drawRoundRect(0, 0, 180, 900, 40);
+  panel->x = 40, panel->y = -420, panel->rotation = 14;
+  scene->addChild(panel);
+  auto star = std::make_shared<Shape>();
+  star->graphics().beginFill(0x2060C0, 0.6);
+  star->graphics().lineStyle(3, 0x102040);
+  star->graphics().drawPolygon({{-40, -300}, {30, 60}, {260, 90}, {40, 130}, {-10, 520}, {-30, 140}, {-250, 100}});
+  star->x = 160, star->y = 100;
+  scene->addChild(star);
+  auto ring = std::make_shared<Shape>();
+  ring->graphics().lineStyle(8, 0xC03020, 0.7);
+  ring->graphics().drawCircle(250, 60, 70);
+  scene->addChild(ring);
+  // A sliver that passes the clip's corner without entering it.
+  auto sliver = std::make_shared<Shape>();
+  sliver->graphics().beginFill(0x00FF00);
+  sliver->graphics().drawPolygon({{-50, 150}, {150, -100}, {154, -100}});
+  scene->addChild(sliver);
+  auto checks = quadrants(24, 300, 0xFFFF0000, 0xFF00FF00, 0xC00000FF, 0xFFFFFF00);
+  auto turned = std::make_shared<Bitmap>(checks);
+  turned->x = 200, turned->y = -150, turned->rotation = 35, turned->scaleX = 1.5;
+  turned->smoothing = false;
+  scene->addChild(turned);
+  auto upright = std::make_shared<Bitmap>(checks);
+  upright->x = 20.5, upright->y = -90.25, upright->scaleX = 2, upright->alpha = 0.8;
+  scene->addChild(upright);
+  stage->addChild(scene);
+
+  auto whole = shot();
+  const rt::Rect clips[] = {{60, 50, 170, 110}, {0, 0, 320, 37}, {101, 3, 7, 230}};
+  for (const rt::Rect& clip : clips) {
+    SCOPED_TRACE(testing::Message() << "clip " << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height);
+    auto mask = rect(clip.x, clip.y, clip.width, clip.height, 0);
+    scene->setMask(mask);
+    stage->addChild(mask);
+    auto clipped = shot();
+    scene->setMask(nullptr);
+    stage->removeChild(*mask);
+    int shown = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        bool inside = x >= clip.x && x < clip.right() && y >= clip.y && y < clip.bottom();
+        std::uint32_t want = inside ? whole->pixel(x, y) : 0xFF000000u | BG;
+        ASSERT_EQ(clipped->pixel(x, y), want) << "at " << x << "," << y << (inside ? " inside" : " outside");
+        shown += inside && want != (0xFF000000u | BG);
+      }
+    EXPECT_GT(shown, 0) << "the scene crosses the clip";
+  }
+}
+
 TEST_F(RenderTest, DrawToBitmapRendersASubtreeInItsOwnSpace) {
   auto group = std::make_shared<Container>();
   group->x = 250, group->y = 30, group->rotation = 30, group->alpha = 0.3;  // all ignored
