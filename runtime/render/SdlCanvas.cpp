@@ -94,7 +94,9 @@ Polygon cut(const Polygon& in, const Area& r) {
       if (dp >= 0) b.p[b.n++] = p;
       if ((dp >= 0) != (dq >= 0)) {
         double t = dp / (dp - dq);
-        b.p[b.n++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        Point at{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        (edge < 2 ? at.x : at.y) = edge == 0 ? r.l : edge == 1 ? r.r : edge == 2 ? r.t : r.b;  // on it exactly
+        b.p[b.n++] = at;
       }
     }
     a = b;
@@ -348,11 +350,10 @@ void SdlCanvas::drawNarrowed(SDL_Texture* texture, const int* tri) {
   Polygon visible = cut(whole, clip);
   Area tight = visible.box();
   double shown = visible.size(), spare = tight.size() - shown;
-  double rows = std::ceil(tight.b) - std::floor(tight.t);
+  const double top = std::max(std::floor(tight.t), clip.t), rows = std::min(std::ceil(tight.b), clip.b) - top;
   int bands = static_cast<int>(
       std::clamp(std::floor(std::sqrt(std::max(spare, 0.0) / kCallPixels)), 1.0, std::max(rows, 1.0)));
   pieces_.clear();
-  double top = std::floor(tight.t);
   for (int k = 0; k < bands; ++k) {
     double t = top + std::floor(rows * k / bands), b = top + std::floor(rows * (k + 1) / bands);
     Polygon band = cut(visible, {clip.l, t, clip.r, b});

@@ -318,41 +318,48 @@ TEST_F(RenderTest, MaskMovesAndScalesWithItsObject) {
 
 TEST_F(RenderTest, ClippedDrawingKeepsTheUnclippedPixels) {
   // Figures and pictures much taller than the clip, slanting across it, upright and turned, soft-edged and
-  // half transparent; some reach past the stage's top-left corner. Under a clip each pixel inside must be
-  // the one drawn without it, and nothing may show outside.
+  // half transparent. Drawn whole into a view that holds them all, nothing of them crosses a clip; under a
+  // clip (a mask, or the stage's edge) each pixel inside must be the one drawn so, and nothing may show
+  // outside.
   auto scene = std::make_shared<Container>();
   auto panel = std::make_shared<Shape>();
   panel->graphics().beginFill(0xE8D8B0);
   panel->graphics().drawRoundRect(0, 0, 180, 900, 40);
-  panel->x = 40, panel->y = -420, panel->rotation = 14;
+  panel->x = 150, panel->y = 50, panel->rotation = -14;
   scene->addChild(panel);
   auto star = std::make_shared<Shape>();
   star->graphics().beginFill(0x2060C0, 0.6);
   star->graphics().lineStyle(3, 0x102040);
-  star->graphics().drawPolygon({{-40, -300}, {30, 60}, {260, 90}, {40, 130}, {-10, 520}, {-30, 140}, {-250, 100}});
-  star->x = 160, star->y = 100;
+  star->graphics().drawPolygon({{0, -300}, {40, 60}, {260, 90}, {50, 130}, {10, 520}, {-20, 140}, {-150, 100}});
+  star->x = 160, star->y = 305;
   scene->addChild(star);
   auto ring = std::make_shared<Shape>();
   ring->graphics().lineStyle(8, 0xC03020, 0.7);
-  ring->graphics().drawCircle(250, 60, 70);
+  ring->graphics().drawCircle(250, 90, 70);
   scene->addChild(ring);
-  // A sliver that passes the clip's corner without entering it.
+  // A sliver that passes the first clip's corner without entering it.
   auto sliver = std::make_shared<Shape>();
   sliver->graphics().beginFill(0x00FF00);
-  sliver->graphics().drawPolygon({{-50, 150}, {150, -100}, {154, -100}});
+  sliver->graphics().drawPolygon({{3, 100}, {100, 5}, {104, 5}});
   scene->addChild(sliver);
   auto checks = quadrants(24, 300, 0xFFFF0000, 0xFF00FF00, 0xC00000FF, 0xFFFFFF00);
   auto turned = std::make_shared<Bitmap>(checks);
-  turned->x = 200, turned->y = -150, turned->rotation = 35, turned->scaleX = 1.5;
+  turned->x = 200, turned->y = 140, turned->rotation = 35, turned->scaleX = 1.5;
   turned->smoothing = false;
   scene->addChild(turned);
   auto upright = std::make_shared<Bitmap>(checks);
-  upright->x = 20.5, upright->y = -90.25, upright->scaleX = 2, upright->alpha = 0.8;
+  upright->x = 20.5, upright->y = 10.25, upright->scaleX = 2, upright->alpha = 0.8;
   scene->addChild(upright);
   stage->addChild(scene);
 
-  auto whole = shot();
-  const rt::Rect clips[] = {{60, 50, 170, 110}, {0, 0, 320, 37}, {101, 3, 7, 230}};
+  rt::HeadlessRenderer roomy{rt::Rect{0, 0, 800, 1200}};
+  rt::Rect all = scene->getBounds(nullptr);
+  ASSERT_TRUE(all.x >= 1 && all.y >= 1 && all.right() < 799 && all.bottom() < 1199) << "the roomy view holds it all: " << all.x << "," << all.y << " " << all.right() << "," << all.bottom();
+  ASSERT_TRUE(all.right() > 320 && all.bottom() > 240) << "the scene crosses the stage's edge";
+  roomy.renderStage(*stage);
+  auto whole = roomy.snapshot();
+
+  const rt::Rect clips[] = {{0, 0, 320, 240}, {60, 50, 170, 110}, {0, 0, 320, 37}, {101, 3, 7, 230}};
   for (const rt::Rect& clip : clips) {
     SCOPED_TRACE(testing::Message() << "clip " << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height);
     auto mask = rect(clip.x, clip.y, clip.width, clip.height, 0);
@@ -369,7 +376,7 @@ TEST_F(RenderTest, ClippedDrawingKeepsTheUnclippedPixels) {
         ASSERT_EQ(clipped->pixel(x, y), want) << "at " << x << "," << y << (inside ? " inside" : " outside");
         shown += inside && want != (0xFF000000u | BG);
       }
-    EXPECT_GT(shown, 0) << "the scene crosses the clip";
+    EXPECT_GT(shown, 0) << "the scene shows in the clip";
   }
 }
 
