@@ -284,6 +284,20 @@ void SdlCanvas::fillTriangles(std::span<const Point> vertices, std::span<const i
 void SdlCanvas::drawClipped(SDL_Texture* texture, std::span<const int> indices) {
   const int vertexCount = static_cast<int>(vertices_.size());
   const Area clip = areaOf(clips_.back());
+  if (vertexCount == 0 || indices.empty()) return;
+  // Most often all of it is inside, or all of it outside: one box says so.
+  Area all{vertices_[0].position.x, vertices_[0].position.y, vertices_[0].position.x, vertices_[0].position.y};
+  for (const SDL_Vertex& v : vertices_)
+    all = {std::min(all.l, double(v.position.x)), std::min(all.t, double(v.position.y)),
+           std::max(all.r, double(v.position.x)), std::max(all.b, double(v.position.y))};
+  if (software_) all = {std::trunc(all.l), std::trunc(all.t), std::trunc(all.r), std::trunc(all.b)};
+  if (all.r < clip.l || all.l > clip.r || all.b < clip.t || all.t > clip.b) return;
+  if (all.l >= clip.l && all.t >= clip.t && all.r <= clip.r && all.b <= clip.b) {
+    if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), vertexCount, indices.data(),
+                           static_cast<int>(indices.size())) != 0)
+      reportGeometryError();
+    return;
+  }
   kept_.clear();
   narrowed_.clear();
   auto valid = [&](const int* t) {
