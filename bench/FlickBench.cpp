@@ -4,16 +4,27 @@
 // the strip as one picture and the strip as one picture of its size (both drawn once beforehand), copied
 // with a clip rectangle at the same offsets, frame by frame, on the same renderer.
 //
-// Release, SDL's software renderer, 1280x768, 322 frames a run, medians of 5 runs (a machine shared with
-// other builds: runs under load came out up to twice as slow):
+// Release, SDL's software renderer, 1280x768, 322 frames a run (a machine shared with other builds: runs
+// under load came out up to twice as slow). When the canvas still sent every triangle whole to SDL, medians
+// of 5 runs:
 //   lessons, 2740 px: game frame 2.32 ms (at rest 2.13; without the texts 1.95, without the strip 1.54),
 //                     raw SDL frame 1.06 ms; ratio 2.19
 //   gallery A, 2030 px: game frame 8.35 ms (at rest 8.31; without the texts 7.90, without the strip 0.91),
 //                     raw SDL frame 1.21 ms; ratio 6.92
-// A move costs no more than a frame at rest: a frame costs what the window shows. The gallery's frame is
-// mostly its panel, a filled shape the strip's height under the window's clip; with a pale backing of that
-// kind (a filled shape, or a stretched picture) under the lessons their frame was 7.3 to 8.0 ms, a ratio
-// of about 6, so the lessons strip has none.
+// The gallery's frame was mostly its panel, a filled shape the strip's height under the window's clip: SDL's
+// software renderer walks each triangle's whole box within the clip, and the fan of a tall rounded panel is
+// slivers whose boxes span the window. Since the canvas leaves out triangles the clip hides and draws one
+// crossing it under a clip narrowed to its visible part (in bands when thin and slanting), medians of 3 runs
+// of each build side by side:
+//   gallery A: before game frame 9.03 ms (at rest 8.55; without the texts 8.66, without the strip 0.89),
+//                     raw SDL frame 1.25 ms; ratio 7.20
+//              after  game frame 4.22 ms (at rest 4.47; without the texts 4.10, without the strip 0.87),
+//                     raw SDL frame 1.30 ms; ratio 3.31
+//   lessons:   after  game frame 2.46 ms, raw SDL frame 1.18 ms; ratio 2.14 (the same as before: the lessons
+//                     strip has no backing, and before runs under load scattered from 2.41 to 4.16 ms)
+// A move costs no more than a frame at rest: a frame costs what the window shows. With a pale backing of
+// the panel's kind (a filled shape, or a stretched picture) under the lessons their frame was 7.3 to 8.0 ms,
+// a ratio of about 6, so the lessons strip has none.
 #include <SDL.h>
 
 #include <algorithm>
