@@ -16,12 +16,12 @@
 // slivers whose boxes span the window. Since the canvas leaves out triangles the clip hides and draws one
 // crossing it under a clip narrowed to its visible part (in bands when thin and slanting), medians of 3 runs
 // of each build side by side:
-//   gallery A: before game frame 9.03 ms (at rest 8.55; without the texts 8.66, without the strip 0.89),
-//                     raw SDL frame 1.25 ms; ratio 7.20
-//              after  game frame 4.22 ms (at rest 4.47; without the texts 4.10, without the strip 0.87),
-//                     raw SDL frame 1.30 ms; ratio 3.31
-//   lessons:   after  game frame 2.46 ms, raw SDL frame 1.18 ms; ratio 2.14 (the same as before: the lessons
-//                     strip has no backing, and before runs under load scattered from 2.41 to 4.16 ms)
+//   gallery A: before game frame 8.41 ms (at rest 8.33; without the texts 8.17, without the strip 0.89),
+//                     raw SDL frame 1.22 ms; ratio 6.89
+//              after  game frame 3.83 ms (at rest 3.82; without the texts 3.74, without the strip 0.90),
+//                     raw SDL frame 1.31 ms; ratio 2.85
+//   lessons:   after  game frame 2.46 ms (at rest 2.34; without the texts 2.07, without the strip 1.60),
+//                     raw SDL frame 1.17 ms; ratio 2.04 (as before: the lessons strip has no backing)
 // A move costs no more than a frame at rest: a frame costs what the window shows. With a pale backing of
 // the panel's kind (a filled shape, or a stretched picture) under the lessons their frame was 7.3 to 8.0 ms,
 // a ratio of about 6, so the lessons strip has none.
