@@ -1,7 +1,6 @@
 // The quiz played through the real game by tests/e2e/quiz-visit.txt: the table, a level with right and
 // wrong answers to the score board, a pass to the pass board, the way back and the quit button, in each
 // language and in the three views.
-#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "runtime/display/BitmapData.hpp"
-#include "runtime/render/Renderer.hpp"
+#include "tests/game/OneAdServer.hpp"
 #include "tests/support/Executable.hpp"
 #include "tests/support/LoopbackServer.hpp"
 
@@ -26,23 +24,7 @@ constexpr const char* QUIZ = "main/sceneMain/content/quiz";
 /// Against a house-ads list of one picture served on this machine, so that the banner shows.
 class QuizE2E : public rt::test::Executable {
  protected:
-  void SetUp() override {
-    rt::BitmapData picture(560, 120);
-    SDL_FillRect(picture.surface(), nullptr, 0xFFFFF3D6u);
-    rt::savePng(picture, path("ad.png"));
-    const std::string png = rt::test::readFile(path("ad.png"));
-    ads.server.Get("/ad0.png", [png](const httplib::Request&, httplib::Response& res) {
-      res.set_content(png, "image/png");
-    });
-    ads.server.Get("/zovAD.xml", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<zovAD><count>1</count><network>Networking</network><listImg><img0>" +
-                          ads.url("/ad0.png") +
-                          "</img0></listImg><listUrl><url0>https://durar.example.org/</url0></listUrl>"
-                          "<listSql><sql0>Quiz</sql0></listSql></zovAD>",
-                      "text/xml");
-    });
-    ads.start();
-  }
+  void SetUp() override { durar::test::serveOneAd(ads, dir.str(), "Quiz"); }
   Result visit(const std::string& language, const std::string& options = "") {
     std::string script = rt::test::readFile(rt::test::sourceDir() + "/tests/e2e/quiz-visit.txt");
     for (auto at = script.find("@LANG@"); at != std::string::npos; at = script.find("@LANG@"))

@@ -1,4 +1,3 @@
-#include <SDL.h>
 
 #include <filesystem>
 #include <string>
@@ -6,8 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "runtime/display/BitmapData.hpp"
-#include "runtime/render/Renderer.hpp"
+#include "tests/game/OneAdServer.hpp"
 #include "tests/support/Executable.hpp"
 #include "tests/support/LoopbackServer.hpp"
 
@@ -21,22 +19,7 @@ using rt::test::findPath;
 /// tests/e2e, against a house-ads list served on this machine.
 class SceneUnitE2E : public rt::test::Executable {
  protected:
-  void SetUp() override {
-    rt::BitmapData picture(560, 120);
-    SDL_FillRect(picture.surface(), nullptr, 0xFFFFF3D6u);
-    rt::savePng(picture, path("ad.png"));
-    const std::string png = rt::test::readFile(path("ad.png"));
-    ads.server.Get("/ad0.png", [png](const httplib::Request&, httplib::Response& res) {
-      res.set_content(png, "image/png");
-    });
-    ads.server.Get("/zovAD.xml", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<zovAD><count>1</count><network>Networking</network><listImg><img0>" + ads.url("/ad0.png") +
-                          "</img0></listImg><listUrl><url0>https://durar.example.org/</url0></listUrl>"
-                          "<listSql><sql0>Map</sql0></listSql></zovAD>",
-                      "text/xml");
-    });
-    ads.start();
-  }
+  void SetUp() override { durar::test::serveOneAd(ads, dir.str(), "Map"); }
 
   json dump(const std::string& name) { return rt::test::readJson(path(name)); }
   static std::string packNum(const json& d) { return std::to_string(d["state"]["sceneMain"]["Map_PackNum"].get<int>()); }
