@@ -37,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.hpp"
 #include "BenchRenderers.hpp"
 #include "app/Screens.hpp"
 #include "game/browse/BitmapScroller.hpp"
@@ -70,24 +71,10 @@ constexpr int FLICKS = 12;               // up to the bottom and back, about twi
 /// The game, headless, on a browsing screen past its first frames.
 class Browse {
  public:
-  explicit Browse(const std::string& key) {
-    durar::AppData::reset();
-    durar::SoundControl::reset();
-    durar::ZOVa_SceneMain::unregisterAll();
-    durar::registerScreens();
-    std::filesystem::remove_all(dataDir());
-    rt::Options options;
-    options.headless = true;
-    options.dataDir = dataDir();
-    options.assetDir = DURAR_BENCH_ASSET_DIR;
-    options.adsUrl = "http://127.0.0.1:1/zovAD.xml";  // a closed port: no banner, no waiting
-    options.lang = "en";
-    options.renderer = "software";
-    app_ = std::make_unique<rt::App>(rt::App::Mode::Headless, options);
-    main_ = durar::Main::start(*app_);
+  explicit Browse(const std::string& key) : run_(false, "durar-flick-bench"), app_(&run_.app()) {
     for (int i = 0; i < 240; ++i) app_->step();
     durar::AppData::LANGUAGE = "en";
-    durar::ZOVEvent::dispatcher().dispatchEvent(durar::ZOVEvent(durar::ZOVEvent::CHANGE_PACK, key));
+    bench::GameRun::go(key);
     for (int i = 0; i < 120; ++i) frame();  // entrances played, every picture decoded and on a texture
     auto* scene = dynamic_cast<durar::ZOVa_SceneMain*>(findScene(app_->stage()));
     rt::DisplayObject* screen = scene ? scene->tempContainer.get() : nullptr;
@@ -98,14 +85,6 @@ class Browse {
       scroller = gallery->scroller.get();
       strip = gallery->editable_mc.get();
     }
-  }
-  ~Browse() {
-    main_.reset();
-    app_->stage().removeChildren();
-    app_.reset();
-    durar::SoundControl::reset();
-    durar::ZOVa_SceneMain::unregisterAll();
-    std::filesystem::remove_all(dataDir());
   }
   Browse(const Browse&) = delete;
   Browse& operator=(const Browse&) = delete;
@@ -153,9 +132,8 @@ class Browse {
         if (auto* found = findScene(*container->getChildAt(i))) return found;
     return nullptr;
   }
-  static std::string dataDir() { return (std::filesystem::temp_directory_path() / "durar-flick-bench").string(); }
-  std::unique_ptr<rt::App> app_;
-  std::shared_ptr<durar::Main> main_;
+  bench::GameRun run_;
+  rt::App* app_;
 };
 
 SDL_Texture* textureOf(SDL_Renderer* renderer, const rt::BitmapData& picture) {

@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.hpp"
 #include "app/Screens.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/utils/TaloTimer.hpp"
@@ -51,13 +52,10 @@
 
 namespace {
 
-double residentMib() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+/// The game draws in a window on SDL's offscreen driver (textures in main memory, as on a device), silent.
+void useWindowDrivers() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
 double heapMib() {
@@ -78,38 +76,13 @@ std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayOb
 
 class QuizRun {
  public:
-  QuizRun() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    durar::AppData::reset();
-    durar::SoundControl::reset();
-    durar::TaloTimer::removeAll();
-    durar::ZOVa_SceneMain::unregisterAll();
-    durar::registerScreens();
-    std::filesystem::remove_all(dataDir());
-    rt::Options options;
-    options.dataDir = dataDir();
-    options.assetDir = DURAR_BENCH_ASSET_DIR;
-    options.adsUrl = "http://127.0.0.1:1/zovAD.xml";  // a closed port: no banner pictures, no waiting
-    options.lang = "en";
-    options.renderer = "software";
-    app_ = std::make_unique<rt::App>(rt::App::Mode::Window, options);
-    main_ = durar::Main::start(*app_);
+  QuizRun() : run_(true, "durar-quiz-bench"), app_(&run_.app()) {
     wait(4000);  // past the opening clip
     durar::AppData::LANGUAGE = "en";
     go("Home");
     wait(500);
     go("Quiz");
     wait(500);
-  }
-  ~QuizRun() {
-    main_.reset();
-    app_->stage().removeChildren();
-    app_.reset();
-    durar::SoundControl::reset();
-    durar::TaloTimer::removeAll();
-    durar::ZOVa_SceneMain::unregisterAll();
-    std::filesystem::remove_all(dataDir());
   }
   QuizRun(const QuizRun&) = delete;
   QuizRun& operator=(const QuizRun&) = delete;
@@ -161,16 +134,11 @@ class QuizRun {
   rt::App& app() { return *app_; }
 
  private:
-  static std::string dataDir() {
-    return (std::filesystem::temp_directory_path() / "durar-quiz-bench").string();
-  }
   durar::ZOVa_SceneMain* findSwitcher() {
     auto found = findNamed(app_->stagePtr(), "sceneMain");
     return dynamic_cast<durar::ZOVa_SceneMain*>(found.get());
   }
-  void go(const std::string& key) {
-    durar::ZOVEvent::dispatcher().dispatchEvent(durar::ZOVEvent(durar::ZOVEvent::CHANGE_PACK, key));
-  }
+  static void go(const std::string& key) { bench::GameRun::go(key); }
   void frame() {
     app_->step();
     app_->render();
@@ -194,12 +162,13 @@ class QuizRun {
       for (const auto& child : container->children()) notePictures(child);
   }
 
-  std::unique_ptr<rt::App> app_;
-  std::shared_ptr<durar::Main> main_;
+  bench::GameRun run_;
+  rt::App* app_;
   std::unordered_map<const rt::BitmapData*, std::weak_ptr<rt::BitmapData>> seen_;
 };
 
 void BM_QuizMemory(benchmark::State& state) {
+  useWindowDrivers();
   constexpr int LEVELS = 10;
   for (auto _ : state) {
     std::unique_ptr<QuizRun> run;
@@ -215,9 +184,9 @@ void BM_QuizMemory(benchmark::State& state) {
     }
     std::map<std::string, double> at;
     auto measure = [&](const std::string& when) {
-      at["rss_" + when + "_mib"] = residentMib();
+      at["rss_" + when + "_mib"] = bench::residentMib();
       malloc_trim(0);
-      at["live_" + when + "_mib"] = residentMib();
+      at["live_" + when + "_mib"] = bench::residentMib();
       at["heap_" + when + "_mib"] = heapMib();
       at["cache_" + when + "_mib"] = double(run->app().service<rt::Library>().pictures().bytes()) / (1 << 20);
       at["textures_" + when + "_mib"] = double(run->app().renderer().textureBytes()) / (1 << 20);

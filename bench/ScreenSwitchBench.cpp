@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.hpp"
 #include "app/Screens.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AppData.hpp"
@@ -35,35 +36,16 @@ double nowMs() { return rt::Clock::wallMs(); }
 /// One game from its launch, in a window drawn in software (SDL's offscreen video driver) or headless.
 class Game {
  public:
-  explicit Game(bool window, bool decodeAhead = true) {
-    durar::AppData::reset();
-    durar::SoundControl::reset();
-    durar::ZOVa_SceneMain::unregisterAll();
-    durar::registerScreens();
-    if (!decodeAhead) {
-      durar::ZOVa_SceneMain::preloadFrom("TitlePage", {});
-      durar::ZOVa_SceneMain::preloadFrom("SceneUnit", {});
-    }
-    std::filesystem::remove_all(dataDir());
-    rt::Options options;
-    options.headless = !window;
-    options.dataDir = dataDir();
-    options.assetDir = DURAR_BENCH_ASSET_DIR;
-    options.adsUrl = "http://127.0.0.1:1/zovAD.xml";  // a closed port: no banner, no waiting
-    options.lang = "en";
-    options.renderer = "software";
-    app_ = std::make_unique<rt::App>(window ? rt::App::Mode::Window : rt::App::Mode::Headless, options);
-    main_ = durar::Main::start(*app_);
+  explicit Game(bool window, bool decodeAhead = true)
+      : run_(window, "durar-switch-bench",
+             [decodeAhead] {
+               if (decodeAhead) return;
+               durar::ZOVa_SceneMain::preloadFrom("TitlePage", {});
+               durar::ZOVa_SceneMain::preloadFrom("SceneUnit", {});
+             }),
+        app_(&run_.app()) {
     // Past the opening clip, not drawn: the game's own start is not what is measured here.
     for (int i = 0; i < 240; ++i) app_->step();
-  }
-  ~Game() {
-    main_.reset();
-    app_->stage().removeChildren();
-    app_.reset();
-    durar::SoundControl::reset();
-    durar::ZOVa_SceneMain::unregisterAll();
-    std::filesystem::remove_all(dataDir());
   }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -112,9 +94,8 @@ class Game {
   rt::App& app() { return *app_; }
 
  private:
-  static std::string dataDir() { return (std::filesystem::temp_directory_path() / "durar-switch-bench").string(); }
-  std::unique_ptr<rt::App> app_;
-  std::shared_ptr<durar::Main> main_;
+  bench::GameRun run_;
+  rt::App* app_;
 };
 
 void useWindowDrivers(bool window) {
@@ -177,16 +158,6 @@ void BM_ScreenSwitch(benchmark::State& state, bool window, bool decodeAhead) {
               m["home_ratio"], m["map_return_ms"], m["map_ratio"], m["decodes_on_return"]);
 }
 
-/// Resident memory of the process in MiB.
-double residentMib() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
-
 /// Title page and map visited over and over, in a window drawn in software (so textures are in main memory
 /// too), with the picture and texture caches bounded at `range(0)` MiB each (0: their defaults). Resident
 /// memory after the first round trip, the fifth and the last: it stops growing once the caches are full.
@@ -210,9 +181,9 @@ void BM_ScreenSwitchMemory(benchmark::State& state) {
     }
     std::map<std::string, double> at;
     auto measure = [&](const std::string& when) {
-      at["rss_" + when + "_mib"] = residentMib();
+      at["rss_" + when + "_mib"] = bench::residentMib();
       malloc_trim(0);
-      at["live_" + when + "_mib"] = residentMib();
+      at["live_" + when + "_mib"] = bench::residentMib();
     };
     measure("start");
     double cachePeak = 0, texturePeak = 0;
