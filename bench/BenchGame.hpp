@@ -28,6 +28,22 @@ inline double residentMib() {
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+/// A headless app on the built assets with its store in a fresh temp folder `dataName`, and the game-wide
+/// state fresh, in English; the game itself is not started (the caller builds the screens it measures).
+inline std::unique_ptr<rt::App> openGameApp(const std::string& dataName) {
+  rt::Options options;
+  options.dataDir = (std::filesystem::temp_directory_path() / dataName).string();
+  std::filesystem::remove_all(options.dataDir);
+  options.assetDir = DURAR_BENCH_ASSET_DIR;
+  auto app = std::make_unique<rt::App>(rt::App::Mode::Headless, options);
+  durar::AppData::reset();
+  durar::AppData::LANGUAGE = "en";
+  durar::SoundControl::reset();
+  durar::TaloTimer::removeAll();
+  durar::ZOVa_SceneMain::unregisterAll();
+  return app;
+}
+
 /// The whole game started on the built assets with fresh game-wide state and an empty data folder (a temp
 /// folder of `dataName`), in English, drawn in software, in a window (SDL's offscreen driver) or headless;
 /// the house ads point at a closed port, so no banner picture comes and nothing waits. `beforeStart` runs

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.hpp"
 #include "game/find/Find.hpp"
 #include "game/find/Find_Content.hpp"
 #include "game/lib/display/MibParticle.hpp"
@@ -168,21 +169,6 @@ class RawFrame {
 using bench::finish;
 using bench::openRenderer;
 
-/// A headless game on the built assets, its store in a fresh folder.
-std::unique_ptr<rt::App> openGame(const std::string& name) {
-  rt::Options options;
-  options.dataDir = (std::filesystem::temp_directory_path() / name).string();
-  std::filesystem::remove_all(options.dataDir);
-  options.assetDir = DURAR_BENCH_ASSET_DIR;
-  auto app = std::make_unique<rt::App>(rt::App::Mode::Headless, options);
-  durar::AppData::reset();
-  durar::AppData::LANGUAGE = "en";
-  durar::SoundControl::reset();
-  durar::TaloTimer::removeAll();
-  durar::ZOVa_SceneMain::unregisterAll();
-  return app;
-}
-
 /// One level opened as the switcher opens it, in a layer at the scene's place.
 struct Visit {
   std::shared_ptr<rt::Container> layer = std::make_shared<rt::Container>();
@@ -215,7 +201,7 @@ void BM_ZoomedDrag(benchmark::State& state, bool gl, const char* key) {
     state.SkipWithError(("no OpenGL renderer through the offscreen driver: " + why).c_str());
     return;
   }
-  auto app = openGame("durar-find-bench");
+  auto app = bench::openGameApp("durar-find-bench");
   Visit visit(*app, key);
   for (int i = 0; i < 90; ++i) app->step();
   auto& content = *visit.screen->content;
@@ -279,7 +265,7 @@ BENCHMARK_CAPTURE(BM_ZoomedDrag, opengl_J1, true, "J1")->Unit(benchmark::kMillis
 
 /// Building a level's record from cold (no picture of it in memory): its photograph and its pieces.
 void BM_LevelRecord(benchmark::State& state, const char* key) {
-  auto app = openGame("durar-find-bench-record");
+  auto app = bench::openGameApp("durar-find-bench-record");
   auto& pictures = app->service<rt::Library>().pictures();
   const std::size_t bound = pictures.budget();
   std::uint64_t decoded = 0;
@@ -305,7 +291,7 @@ BENCHMARK_CAPTURE(BM_LevelRecord, J1, "J1")->Unit(benchmark::kMillisecond);
 /// picture cache's bound.
 void BM_VisitEveryLevel(benchmark::State& state) {
   auto renderer = rt::Renderer::createHeadless(Stage::DEFAULT_WIDTH, Stage::DEFAULT_HEIGHT);
-  auto app = openGame("durar-find-bench-visits");
+  auto app = bench::openGameApp("durar-find-bench-visits");
   double firstRss = 0, firstHeap = 0, lastRss = 0, lastHeap = 0, buildMs = 0;
   double startRss = residentBytes(), startHeap = heapBytes();
   for (auto _ : state) {

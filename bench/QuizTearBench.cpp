@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.hpp"
 #include "bench/BenchRenderers.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/utils/TaloTimer.hpp"
@@ -33,20 +34,6 @@
 namespace {
 
 constexpr double kSceneX = 256;  // where the switcher puts scene x 0 on an Android stage
-
-/// A headless game on the built assets.
-std::unique_ptr<rt::App> openGame() {
-  rt::Options options;
-  options.dataDir = (std::filesystem::temp_directory_path() / "durar-quiz-tear-bench").string();
-  std::filesystem::remove_all(options.dataDir);
-  options.assetDir = DURAR_BENCH_ASSET_DIR;
-  auto app = std::make_unique<rt::App>(rt::App::Mode::Headless, options);
-  durar::AppData::reset();
-  durar::AppData::LANGUAGE = "en";
-  durar::SoundControl::reset();
-  durar::TaloTimer::removeAll();
-  return app;
-}
 
 /// The quiz screen during a level: the shell's art behind (its table slid away), the level over it, played
 /// question by question.
@@ -116,7 +103,7 @@ void BM_PlainFrame(benchmark::State& state, bool gl) {
   std::string why;
   auto renderer = bench::openRenderer(gl, why);
   if (!renderer) return state.SkipWithError(("no OpenGL renderer through the offscreen driver: " + why).c_str());
-  auto app = openGame();
+  auto app = bench::openGameApp("durar-quiz-tear-bench");
   QuizScreen screen(*app, *renderer);
   for (auto _ : state) state.SetIterationTime(screen.frame() / 1000);
   state.SetLabel(renderer->backendName());
@@ -128,7 +115,7 @@ void BM_TearFrame(benchmark::State& state, bool gl) {
   std::string why;
   auto renderer = bench::openRenderer(gl, why);
   if (!renderer) return state.SkipWithError(("no OpenGL renderer through the offscreen driver: " + why).c_str());
-  auto app = openGame();
+  auto app = bench::openGameApp("durar-quiz-tear-bench");
   QuizScreen screen(*app, *renderer);
   double fallMs = 0;
   long fallFrames = 0;

@@ -90,14 +90,6 @@ class FindFixture : public GameTestApp {
       if (entry["event"] == "play" && entry["path"].get<std::string>().rfind(prefix, 0) == 0) ++n;
     return n;
   }
-  /// The logged analytics events of one name, with their parameters.
-  std::vector<nlohmann::json> logged(const std::string& event) {
-    std::vector<nlohmann::json> out;
-    for (const auto& entry : app->service<rt::Analytics>().history())
-      if (entry.value("call", "") == "logEvent" && entry.value("event", "") == event)
-        out.push_back(entry.value("params", nlohmann::json::object()));
-    return out;
-  }
 
   void tapAt(rt::Point p) {
     app->input().press(p);

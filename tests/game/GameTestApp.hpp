@@ -1,9 +1,14 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/utils/TaloTimer.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
+#include "runtime/analytics/Analytics.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar::test {
@@ -26,6 +31,15 @@ class GameTestApp : public rt::test::TestApp {
     SoundControl::reset();
     TaloTimer::removeAll();
     TestApp::TearDown();
+  }
+
+  /// The parameters of every logged analytics event of one name, in order.
+  std::vector<nlohmann::json> logged(const std::string& event) {
+    std::vector<nlohmann::json> out;
+    for (const auto& entry : app->service<rt::Analytics>().history())
+      if (entry.value("call", "") == "logEvent" && entry.value("event", "") == event)
+        out.push_back(entry.value("params", nlohmann::json::object()));
+    return out;
   }
 };
 

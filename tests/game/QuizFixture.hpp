@@ -156,14 +156,6 @@ class QuizFixture : public GameTestApp {
       if (entry["event"] == "play" && entry["path"] == path) ++n;
     return n;
   }
-  /// The parameters of every logged event of one name, in order.
-  std::vector<nlohmann::json> logged(const std::string& event) {
-    std::vector<nlohmann::json> out;
-    for (const auto& entry : app->service<rt::Analytics>().history())
-      if (entry.value("call", "") == "logEvent" && entry.value("event", "") == event)
-        out.push_back(entry.value("params", nlohmann::json::object()));
-    return out;
-  }
   /// Every analytics call of the quiz's events, as "call event" with its parameters when it has some.
   std::vector<std::string> quizCalls() {
     std::vector<std::string> out;
