@@ -118,7 +118,7 @@ def mantis(svg, rng, look):
     # triangular head: eyes at the upper corners, mouth at the lower point
     head = "M60 -34C60 -42 68 -44 74 -42C80 -44 88 -42 88 -34C88 -28 84 -22 78 -14C76 -12 74 -12 72 -14C66 -22 60 -28 60 -34Z"
     s.append('<path d="%s" fill="%s"/>' % (head, _shade(svg, lt, c, dk)))
-    s.append('<path d="M70 -22L74 -16L78 -22" stroke="%s" stroke-width="1" fill="none" opacity="0.6"/>' % dk)
+    s.append('<path d="M70 -22L74 -17L78 -22" stroke="%s" stroke-width="0.8" fill="none" opacity="0.35"/>' % dk)
     s.append('<path d="M72 -14l-1 5M76 -14l1 5" stroke="%s" stroke-width="1.2" stroke-linecap="round"/>' % mix(c, dk, 0.3))
     eye = mix(lt, "#E8F4B0", 0.4)
     for ex, ey, rx in ((63, -36, 6.2), (85, -36, 5.8)):
@@ -252,7 +252,7 @@ def skink(svg, rng, look):
             ((-22, 0), 1, [(-22, 13), (-36, 24), (-30, 34)], 60), ((-22, 0), -1, [(-22, -13), (-36, -24), (-30, -34)], -60)]
     leg_c = mix(c, dk, 0.3)
     for _, side, p, toe_dir in legs:
-        s.append(_limb(p, [8, 6, 4.4], leg_c))
+        s.append(_limb(p, [8, 6, 4.4], leg_c, knob_scale=0.5))
         tx, ty = p[-1]
         # five toes fanned out, the fourth longest, each with a claw
         for k, ln in enumerate((4, 6.5, 8, 9.5, 6)):
@@ -389,8 +389,7 @@ def moth(svg, rng, look, span=120):
         a = math.pi * 2 * k / 14
         fur += "M%s %sl%s %s" % (f(math.cos(a) * 5), f(-6 + math.sin(a) * 7), f(math.cos(a) * 3), f(math.sin(a) * 3))
     s.append('<path d="%s" stroke="%s" stroke-width="1.1" stroke-linecap="round" opacity="0.7"/>' % (fur, mix(c, lt, 0.5)))
-    s.append('<path d="M-3 -10Q0 -4 3 -10M-4 -4Q0 2 4 -4" stroke="%s" stroke-width="0.8" fill="none" opacity="0.45"/>' % dk)
-    s.append('<ellipse cx="0" cy="-16" rx="5" ry="4" fill="%s"/>' % _shade(svg, lt, c, dk))
+    s.append('<ellipse cx="0" cy="-16" rx="5.6" ry="4.4" fill="%s"/>' % _shade(svg, lt, c, dk))
     s.append('<path d="M-2 -19l-1 -3M2 -19l1 -3" stroke="%s" stroke-width="1.4" stroke-linecap="round"/>' % mix(c, dk, 0.3))
     s.append(_eye(-4.2, -16.5, 1.9, INK, INK, True) + _eye(4.2, -16.5, 1.9, INK, INK, True))
     feather = look.get("antenna", mix(c, dk, 0.5))
@@ -436,10 +435,17 @@ def grasshopper(svg, rng, look):
     s.append('<path d="M44 -14Q52 -26 66 -34" stroke="%s" stroke-width="2" fill="none" stroke-linecap="round"/>' % dk)
     s.append('<path d="M42 -15Q48 -28 58 -38" stroke="%s" stroke-width="1.6" fill="none" stroke-linecap="round" opacity="0.8"/>' % dk)
     # near hind leg: the big thigh from the rear thorax back to the knee, the shin folded under it
-    fem = "M6 4C-6 -6 -32 -14 -52 -14C-57 -13 -58 -8 -55 -6C-42 -4 -22 8 -6 17C2 18 8 12 6 4Z"
-    s.append('<path d="%s" fill="%s"/>' % (fem, svg.linear([(0, lt), (0.6, c), (1, dk)])))
-    hb = "".join("M%s %sl4 5" % (f(-48 + i * 6), f(-10 + i * 2)) for i in range(8))
-    s.append('<path d="%s" stroke="%s" stroke-width="1.1" opacity="0.6"/>' % (hb, dk))
+    fem = "M8 2C-2 -10 -30 -16 -52 -15C-57 -14 -58 -8 -55 -6C-42 -3 -22 10 -4 19C4 20 10 12 8 2Z"
+    s.append('<path d="%s" fill="%s"/>' % (fem, svg.linear([(0, lt), (0.55, c), (1, mix(c, dk, 0.6))])))
+    # the herringbone of muscle on the thigh's outer face, a keel along it, the dark knee
+    hb = "M2 6L-50 -10"
+    for k in range(1, 9):
+        t = k / 9
+        x, y = 2 - 52 * t, 6 - 16 * t
+        h = 7 * (1 - t) + 3
+        hb += "M%s %sl%s %sM%s %sl%s %s" % (f(x), f(y), f(-3), f(-h * 0.95), f(x), f(y), f(-3), f(h * 0.7))
+    s.append('<path d="%s" stroke="%s" stroke-width="1" fill="none" opacity="0.55"/>' % (hb, dk))
+    s.append('<path d="M-55 -6C-42 -3 -22 10 -4 19" stroke="%s" stroke-width="1.3" fill="none" opacity="0.6"/>' % mix(dk, INK, 0.3))
     s.append(_limb([(-54, -8), (-14, 23)], [3.4, 2.6], mix(c, dk, 0.3)))
     s.append(_spines((-52, -6), (-16, 23), 8, 3, -1, mix(dk, INK, 0.2), 0.9))
     s.append(_limb([(-14, 23), (-4, 28), (6, 30)], [2.6, 2.2, 1.8], mix(c, dk, 0.3)))
@@ -466,6 +472,7 @@ def kallima(svg, rng, look):
     for k, p in enumerate(([(44, 2), (52, 12), (50, 22), (53, 26)], [(34, 2), (38, 13), (32, 23), (32, 27)],
                            [(40, 2), (46, 14), (42, 24), (44, 28)], [(30, 2), (30, 14), (22, 24), (20, 28)])):
         s.append(_limb(p, [1.8, 1.5, 1.2, 1], mix(dk, INK, 0.6 if k < 2 else 0.35)))
+    s.append('<path d="M-10 4C4 0 30 -1 44 0C46 3 44 6 40 6C26 7 4 8 -10 6Z" fill="%s"/>' % mix(dk, INK, 0.2))
     wing = "M60 -2C64 -30 50 -66 32 -90C14 -80 -22 -66 -46 -44C-58 -30 -62 -12 -76 10C-62 8 -48 4 -36 6C-10 8 30 4 60 -2Z"
     s.append('<path d="%s" fill="%s"/>' % (wing, svg.linear([(0, lt), (0.55, c), (1, dk)], 0.8, 0, 0, 1)))
     s.append(_grain(svg, wing, dk, 61, 0.06, 0.1, 0.8))
@@ -485,7 +492,6 @@ def kallima(svg, rng, look):
             f(rng.uniform(-20, 30)), f(rng.uniform(-40, -5)), f(rng.uniform(1.5, 3)), rib))
     s.append('<ellipse cx="28" cy="-10" rx="3.4" ry="1.8" fill="%s" opacity="0.7"/>' % mix(lt, "#FFF8E7", 0.5))
     # the slim body along the wings' base: thorax, abdomen, head with its big eye and palps
-    s.append('<path d="M8 2C20 -2 44 -3 58 -1C60 2 58 5 54 5C40 6 20 6 8 4Z" fill="%s"/>' % _shade(svg, lt, dk, rib))
     s.append('<ellipse cx="52" cy="1" rx="8" ry="4.4" fill="%s"/>' % _shade(svg, lt, dk, rib))
     s.append('<circle cx="63" cy="0" r="4.6" fill="%s"/>' % _shade(svg, lt, dk, rib))
     s.append(_eye(64, -0.6, 3, mix(dk, "#8A5A3B", 0.3), INK, True))
