@@ -10,7 +10,7 @@ import argparse
 import random
 
 from .creatures import KINDS, place
-from .svg import Svg, smooth_closed
+from .svg import Svg
 
 CELL_W, CELL_H, COLS = 520, 420, 4
 
@@ -49,9 +49,10 @@ def sheet(outlines=False):
         _, outline = KINDS[kind](Svg(10, 10), random.Random(i), look, **kw)
         xs, ys = [p[0] for p in outline], [p[1] for p in outline]
         w, h = max(xs) - min(xs), max(ys) - min(ys)
-        s = min((CELL_W - 60) / w, (CELL_H - 90) / h)
+        # antennae reach past the outline, so the cell keeps room above it
+        s = min((CELL_W - 60) / w, (CELL_H - 130) / h)
         cx = (i % COLS) * CELL_W + CELL_W / 2 - (min(xs) + w / 2) * s
-        cy = (i // COLS) * CELL_H + (CELL_H - 40) / 2 - (min(ys) + h / 2) * s
+        cy = (i // COLS) * CELL_H + (CELL_H - 40) / 2 + 15 - (min(ys) + h / 2) * s
         out = place(svg, random.Random(i), kind, look, cx, cy, 0, s, cid="c%d" % i, shadow=0.18, **kw)
         if outlines:
             svg.add('<path d="M%sZ" fill="none" stroke="#C0392B" stroke-width="1.5" stroke-dasharray="6 4"/>'
