@@ -83,8 +83,8 @@ def mantis(svg, rng, look):
     near_leg = mix(c, dk, 0.25)
     s = []
     # far walking legs (middle and hind pair), then the far foreleg
-    s.append(_limb([(-4, 2), (16, 16), (14, 38), (22, 44)], [3.4, 2.8, 2.2, 1.6], far_leg))
-    s.append(_limb([(-18, 4), (-40, 14), (-58, 38), (-68, 44)], [3.6, 3, 2.2, 1.6], far_leg))
+    s.append(_limb([(6, 2), (26, 12), (30, 37), (38, 43)], [3.4, 2.8, 2.2, 1.6], far_leg))
+    s.append(_limb([(-6, 4), (-24, 12), (-38, 37), (-48, 43)], [3.6, 3, 2.2, 1.6], far_leg))
     s.append(_limb([(40, -12), (46, 4), (62, -8), (54, 2)], [5, 4.6, 3, 2], far_leg))
     abd = "M-100 -2C-90 -14 -40 -16 -10 -8C-4 -4 -4 6 -10 8C-40 16 -88 12 -100 -2Z"
     s.append('<path d="%s" fill="%s"/>' % (abd, _shade(svg, lt, c, dk, 0.5, 0.2)))
@@ -92,7 +92,7 @@ def mantis(svg, rng, look):
         x = -88 + i * 11
         s.append('<path d="M%d -2Q%d 5 %d 10" stroke="%s" stroke-width="1.2" fill="none" opacity="0.5"/>' % (x, x - 3, x, dk))
     # the thorax behind the prothorax, where wings and walking legs join
-    s.append('<ellipse cx="-8" cy="-1" rx="12" ry="8" fill="%s"/>' % _shade(svg, lt, c, dk, 0.4, 0.2))
+    s.append('<ellipse cx="-2" cy="-1" rx="12" ry="8" fill="%s"/>' % _shade(svg, lt, c, dk, 0.4, 0.2))
     wing = "M-97 -5C-82 -17 -34 -19 -4 -10C2 -6 -4 -1 -12 -1C-40 0 -80 3 -97 -5Z"
     s.append('<path d="%s" fill="%s" opacity="0.94"/>' % (wing, svg.linear([(0, mix(lt, "#FFFFFF", 0.15)), (1, c)])))
     s.append('<path d="M-92 -5Q-50 -12 -6 -8M-84 -3Q-50 -5 -16 -3M-74 -12L-68 -3M-56 -14L-50 -2M-38 -14L-33 -2M-20 -13L-17 -3" '
@@ -104,8 +104,8 @@ def mantis(svg, rng, look):
     s.append('<path d="%s" fill="%s"/>' % (pro, svg.linear([(0, lt), (0.5, c), (1, dk)])))
     s.append('<path d="M0 -4Q30 -10 58 -22" stroke="%s" stroke-width="1" fill="none" opacity="0.45"/>' % mix(lt, "#FFF8E7", 0.4))
     # near walking legs
-    s.append(_limb([(-2, 3), (18, 18), (16, 40), (26, 45)], [3.8, 3, 2.4, 1.8], near_leg))
-    s.append(_limb([(-16, 5), (-38, 16), (-54, 40), (-64, 45)], [4, 3.2, 2.4, 1.8], near_leg))
+    s.append(_limb([(2, 4), (14, 20), (10, 40), (18, 45)], [3.8, 3, 2.4, 1.8], near_leg))
+    s.append(_limb([(-10, 5), (-36, 17), (-56, 40), (-66, 45)], [4, 3.2, 2.4, 1.8], near_leg))
     # near raptorial foreleg from the front of the prothorax: coxa down, spined femur up, tibia folded back
     s.append(_limb([(44, -16), (50, 6)], [6.5, 5.5], mix(c, lt, 0.15)))
     fem = "M48 8C50 -2 60 -14 72 -18C76 -16 76 -12 72 -8C64 -2 58 6 54 10Z"
@@ -128,7 +128,8 @@ def mantis(svg, rng, look):
     s.append('<path d="M72 -42Q78 -58 96 -64M76 -42Q86 -56 104 -54" stroke="%s" stroke-width="1.1" fill="none" stroke-linecap="round"/>' % dk)
     spine = [(-101, -2), (-80, -4), (-50, -4), (-20, -4), (10, -6), (40, -14), (60, -24), (80, -30)]
     widths = [3, 12, 14, 13, 9, 8, 14, 14]
-    extras = {(3, 1): _leg_poly([(-2, 6), (18, 20), (16, 42), (26, 46)], 4) + _leg_poly([(-16, 8), (-40, 18), (-56, 42), (-68, 46)], 4),
+    extras = {(3, 1): _leg_poly([(-10, 8), (-36, 19), (-56, 42), (-68, 46)], 4),
+              (4, 1): _leg_poly([(2, 7), (16, 22), (12, 42), (24, 46)], 4),
               (5, 1): _leg_poly([(44, -10), (50, 10), (64, 0), (74, -12)], 7)}
     return "".join(s), tube(spine, widths, extras)
 
@@ -153,7 +154,7 @@ def stick_insect(svg, rng, look, length=260):
     thor = [(meta - 2, 0), (meso, 0.3), (0.6 * L, 0), (pro + 2, 0)]
     s.append('<path d="%s" fill="%s"/>' % (taper_path(abd, 3.6, 6.4), svg.linear([(0, lt), (0.5, c), (1, dk)])))
     s.append('<path d="%s" fill="%s"/>' % (taper_path(thor, 7, 7.6), svg.linear([(0, lt), (0.5, c), (1, dk)])))
-    s.append('<path d="M-4 0l-5 -3M-4 0l-5 3" stroke="%s" stroke-width="1.4" stroke-linecap="round"/>' % c)
+    s.append('<path d="M1 0l-6 -2.6M1 0l-6 2.6" stroke="%s" stroke-width="1.2" stroke-linecap="round"/>' % mix(c, dk, 0.3))
     for k in (0.07, 0.13, 0.19, 0.25, 0.31, 0.36, meta / L, meso / L, 0.6, pro / L):
         w = 3.2 if k <= meta / L else 4
         s.append('<ellipse cx="%s" cy="0" rx="1.4" ry="%s" fill="%s" opacity="0.65"/>' % (f(k * L), f(w), dk))
@@ -419,8 +420,8 @@ def grasshopper(svg, rng, look):
     s.append('<path d="%s" fill="%s"/>' % (wing, svg.linear([(0, mix(lt, "#FFF8E7", 0.2)), (1, c)])))
     s.append('<path d="M-76 -6L2 -11M-70 -4L0 -7M-54 -5L-48 -13M-36 -5L-30 -14M-18 -5L-14 -14" stroke="%s" stroke-width="0.8" '
              'fill="none" opacity="0.55"/>' % dk)
-    for i in range(5):
-        s.append('<ellipse cx="%d" cy="-8" rx="2.5" ry="1.4" fill="%s" opacity="0.5"/>' % (-66 + i * 12, dk))
+    for i in range(4):
+        s.append('<ellipse cx="%d" cy="-9" rx="2.5" ry="1.4" fill="%s" opacity="0.45"/>' % (-54 + i * 12, dk))
     # saddle of the pronotum over the thorax, with its keel and the groove across it
     pron = "M0 -13C8 -17 14 -13 20 -14C24 -15 27 -16 30 -15L31 6C26 12 10 13 2 9Z"
     s.append('<path d="%s" fill="%s"/>' % (pron, _shade(svg, lt, c, dk)))
@@ -449,7 +450,7 @@ def grasshopper(svg, rng, look):
     s.append(_limb([(-54, -8), (-14, 23)], [3.4, 2.6], mix(c, dk, 0.3)))
     s.append(_spines((-52, -6), (-16, 23), 8, 3, -1, mix(dk, INK, 0.2), 0.9))
     s.append(_limb([(-14, 23), (-4, 28), (6, 30)], [2.6, 2.2, 1.8], mix(c, dk, 0.3)))
-    s.append('<path d="M-56 -12Q-60 -9 -56 -5" stroke="%s" stroke-width="2" fill="none" stroke-linecap="round"/>' % mix(dk, INK, 0.2))
+    s.append('<path d="M-46 -14.5C-52 -15 -57 -13 -57 -9C-57 -6 -52 -5 -46 -6Z" fill="%s" opacity="0.75"/>' % mix(dk, INK, 0.2))
     # near middle and front legs from under the pronotum
     s.append(_limb([(16, 10), (12, 22), (4, 30), (8, 32)], [3.4, 2.8, 2.2, 1.8], mix(c, dk, 0.2)))
     s.append(_limb([(30, 10), (38, 20), (36, 29), (42, 31)], [3.4, 2.8, 2.2, 1.8], mix(c, dk, 0.2)))
