@@ -254,9 +254,9 @@ void Store::recover(const std::string& why) {
   memoryComplete_ = true;
   std::size_t kept = 0;
   for (const auto& [name, area] : memory_) kept += area.size();
-  const std::string read = salvage.readable() ? std::to_string(copied) + " rows read from it, " +
-                                                    std::to_string(salvage.lost()) + " lost"
-                                              : "nothing in it could be read";
+  const std::string lost = salvage.lost() ? std::to_string(*salvage.lost()) : std::string("an unknown number");
+  const std::string read =
+      salvage.readable() ? std::to_string(copied) + " rows read from it, " + lost + " lost" : "nothing in it could be read";
   logLine("store: " + file_.string() + " is damaged (" + why + "); set aside as " + aside.filename().string() +
           " with its -wal and -shm; " + read + "; " + std::to_string(kept) + " values go into a fresh store");
   try {

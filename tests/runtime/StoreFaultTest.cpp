@@ -190,6 +190,29 @@ TEST(StoreFaults, LockHeldByAnotherCopyKeepsTheFileAndWritesOnceFree) {
   EXPECT_EQ(Store(file).load("DURAR", "LV1Click"), json(true));
 }
 
+TEST(StoreFaults, ResetWaitingWhenDamageIsFoundStaysDoneAfterTheSalvage) {
+  // The reset waits behind another copy's lock; when the lock goes, the write that makes it finds the file
+  // cut short (its index page lost), and the salvage reads every row back: the reset area's must stay gone.
+  TempDir dir;
+  const auto file = dir.path() / "store.db";
+  savePlayer(file);
+  { Store other(file); ASSERT_TRUE(other.save("Neighbour", "Keep", "me")); }
+  ASSERT_EQ(std::filesystem::file_size(file), 3u * 4096) << "schema, table and index pages";
+  StoreLock lock(file);
+  Store store(file);
+  EXPECT_FALSE(store.clear("DURAR"));
+  EXPECT_FALSE(store.save("DURAR", "PromptInt", 2)) << "a save after the reset";
+  lock.release();
+  std::filesystem::resize_file(file, 2 * 4096);
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(store.recoveries(), 1);
+  const json expected = {{"DURAR", {{"PromptInt", 2}}}, {"Neighbour", {{"Keep", "me"}}}};
+  EXPECT_EQ(store.contents(), expected);
+  Store again(file);
+  EXPECT_EQ(again.contents(), expected);
+  EXPECT_FALSE(again.load("DURAR", "LevelPassAry").has_value()) << "the passes stay reset";
+}
+
 class StoreFaultsInApp : public rt::test::TestApp {};
 
 TEST_F(StoreFaultsInApp, RefusedWritesAreRetriedOnTheAppsClock) {

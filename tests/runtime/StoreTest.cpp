@@ -181,6 +181,58 @@ TEST(Store, DamagedPageLosesOnlyTheRowsOnIt) {
   EXPECT_EQ(Store(file).load("DURAR", "k0"), json(valueOf(0))) << "the rows saved are in the fresh file";
 }
 
+TEST(Store, CutOffFileKeepsEveryRowLeftOnItsPages) {
+  // Cut short as a full card or a copy broken off leaves it: the key index's pages are gone first, since they
+  // lie at the end, then the table's. Every row whose page is still there comes back, without the index.
+  struct Case {
+    const char* what;
+    int rows;
+    std::size_t valueSize;
+    std::size_t pages, cutToPages;
+  };
+  const Case cases[] = {
+      {"three pages cut to two: only the index page gone", 6, 20, 3, 2},
+      {"nineteen pages cut in half", 201, 280, 19, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto file = dir.path() / "store.db";
+    auto valueOf = [&](int i) { return std::to_string(i) + "/" + std::string(c.valueSize, static_cast<char>('a' + i % 26)); };
+    {
+      Store store(file);
+      for (int i = 0; i < c.rows; ++i) ASSERT_TRUE(store.save(i % 2 ? "DURAR" : "Other", "k" + std::to_string(i), valueOf(i)));
+    }  // closed: the log is checkpointed into the file
+    ASSERT_EQ(std::filesystem::file_size(file), c.pages * 4096);
+    std::filesystem::resize_file(file, c.cutToPages * 4096);
+    // What a scan could still find: the rows whose value is whole in the bytes left.
+    const std::string left = bytesOf(file);
+    std::set<int> readable;
+    for (int i = 0; i < c.rows; ++i)
+      if (left.find(json(valueOf(i)).dump()) != std::string::npos) readable.insert(i);
+    ASSERT_FALSE(readable.empty());
+
+    testing::internal::CaptureStderr();
+    Store store(file);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.recoveries(), 1);
+    std::set<int> kept;
+    for (int i = 0; i < c.rows; ++i) {
+      Store::Loaded v = store.load(i % 2 ? "DURAR" : "Other", "k" + std::to_string(i));
+      if (!v) continue;
+      kept.insert(i);
+      EXPECT_EQ(v, json(valueOf(i))) << i;
+    }
+    EXPECT_EQ(kept, readable);
+    EXPECT_NE(log.find(std::to_string(readable.size()) + " rows read from it"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::to_string(readable.size()) + " values go into a fresh store"), std::string::npos) << log;
+    Store again(file);
+    EXPECT_EQ(again.recoveries(), 0);
+    EXPECT_EQ(again.contents()["DURAR"].size() + again.contents()["Other"].size(), readable.size())
+        << "the rows kept are in the fresh file";
+  }
+}
+
 TEST(Store, DamageFoundInTheOpenFileKeepsEveryValueKnown) {
   TempDir dir;
   auto file = dir.path() / "store.db";
