@@ -68,15 +68,20 @@ void Find_Inf_AF::saveSO_AnsInt(int count) { TaloSharedObject::localSave(AppData
 
 void Find_Inf_AF::saveSO_levelPass() {
   if (levelPass) return;
-  // What is stored now joins what was loaded with the record, so a pass that reached the store in between
-  // (or a read that failed when the record was built) is never written over with false.
-  const std::vector<bool> now = loadSO_LevelPassAry();
-  for (std::size_t i = 0; i < tempLP.size() && i < now.size(); ++i) tempLP[i] = tempLP[i] || now[i];
-  tempLP[soNum] = true;
-  tempLP.front() = tempLP.back() = false;
-  nlohmann::json flags = nlohmann::json::array();
-  for (bool passed : tempLP) flags.push_back(passed);
-  TaloSharedObject::localSave(AppData::AppName, FindLevelTable::STORE_KEY, flags);
+  // The pass joins the array as stored at the moment of the save, read and written in one go: a pass that
+  // another copy of the game stored since this record was built (or that a failed read hid from it) stays.
+  const std::size_t slot = static_cast<std::size_t>(soNum);
+  TaloSharedObject::localUpdate(AppData::AppName, FindLevelTable::STORE_KEY,
+                                [slot](const std::optional<nlohmann::json>& stored) -> std::optional<nlohmann::json> {
+                                  std::vector<bool> passed =
+                                      TaloSharedObject::flagsFrom(stored, FindLevelTable::PASS_SLOTS);
+                                  passed[slot] = true;
+                                  passed.front() = passed.back() = false;
+                                  nlohmann::json flags = nlohmann::json::array();
+                                  for (bool p : passed) flags.push_back(p);
+                                  return flags;
+                                });
+  tempLP[slot] = true;
 }
 
 }  // namespace durar

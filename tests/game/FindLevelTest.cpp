@@ -208,6 +208,20 @@ TEST_F(FindLevel, APassAfterAFailedReadKeepsTheRealProgress) {
   EXPECT_EQ(stored("LevelPassAry"), passArray({1, 2, 3, 15})) << "the pass joins what the store really holds";
 }
 
+TEST_F(FindLevel, APassTheDiskRefusedJoinsWhatAnotherCopyStoredMeanwhile) {
+  const auto file = std::filesystem::path(app->dataDir()) / "store.db";
+  TaloSharedObject::localSave(AppData::AppName, "LevelPassAry", passArray({1}));
+  Find_Inf_AF c1("C1");
+  auto other = std::make_unique<rt::test::StoreLock>(file);  // another copy of the game is saving
+  c1.saveSO_levelPass();
+  EXPECT_TRUE(app->service<rt::Store>().pending()) << "refused by the lock, kept";
+  other.reset();
+  ASSERT_TRUE(rt::Store(file).save("DURAR", "LevelPassAry", passArray({1, 7}))) << "that copy's pass";
+  waitMs(5000);  // the store tries again
+  EXPECT_FALSE(app->service<rt::Store>().pending());
+  EXPECT_EQ(rt::Store(file).load("DURAR", "LevelPassAry"), passArray({1, 3, 7}));
+}
+
 TEST_F(FindLevel, TheMapAndTheTitlePageReadTheSameTable) {
   TaloSharedObject::localSave(AppData::AppName, "LevelPassAry", passArray({4, 6, 10, 11, 15}));
   const auto passed = ZOVa_SceneUnit::loadPassAry();

@@ -319,6 +319,38 @@ TEST(Store, SavedValueSurvivesKillRightAfterSave) {
   EXPECT_EQ(store.load("DURAR", "LevelPassAry"), json::array({false, true, true}));
 }
 
+TEST(Store, TwoCopiesUpdatingOneKeyLoseNoChange) {
+  // Two copies of the game on one data folder, each adding marks of its own to one stored array as fast as
+  // it can: a read and a write in two transactions lose the other's mark written in between.
+  TempDir dir;
+  const auto file = dir.path() / "store.db";
+  { Store store(file); ASSERT_TRUE(store.save("DURAR", "Marks", json::array())); }
+  constexpr int EACH = 200;
+  auto copy = [&](const std::string& who) {
+    return [&file, who](rt::test::ChildChecks& check) {
+      Store store(file);
+      for (int i = 0; i < EACH; ++i)
+        store.update("DURAR", "Marks", [mark = who + std::to_string(i)](const std::optional<json>& stored) {
+          json marks = stored && stored->is_array() ? *stored : json::array();
+          marks.push_back(mark);
+          return std::optional<json>(marks);
+        });
+      // A change that met the other's lock for too long waits in memory: it goes with the next write.
+      for (int tries = 0; tries < 200 && !store.flush(); ++tries) usleep(5000);
+      check.expect(!store.pending(), who + ": every change written");
+    };
+  };
+  EXPECT_EQ(rt::test::inChildren({copy("a"), copy("b")}), "");
+  const Store::Loaded marks = Store(file).load("DURAR", "Marks");
+  ASSERT_TRUE(marks && marks->is_array());
+  std::multiset<std::string> seen;
+  for (const json& m : *marks) seen.insert(m.get<std::string>());
+  std::multiset<std::string> all;
+  for (const char* who : {"a", "b"})
+    for (int i = 0; i < EACH; ++i) all.insert(who + std::to_string(i));
+  EXPECT_EQ(seen, all) << "each mark once, none lost";
+}
+
 class StoreInApp : public rt::test::TestApp {};
 
 TEST_F(StoreInApp, LivesInTheDataFolderAndShowsInTheDump) {
