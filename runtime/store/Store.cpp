@@ -276,8 +276,8 @@ void Store::recover(const std::string& why) {
   std::size_t kept = 0;
   for (const auto& [name, area] : memory_) kept += area.size();
   const std::string lost = salvage.lost() ? std::to_string(*salvage.lost()) : std::string("an unknown number");
-  const std::string read =
-      salvage.readable() ? std::to_string(copied) + " rows read from it, " + lost + " lost" : "nothing in it could be read";
+  const std::string read = salvage.readable() ? std::to_string(copied) + " rows read from it, " + lost + " lost"
+                                              : "nothing in it could be read";
   logLine("store: " + file_.string() + " is damaged (" + why + "); set aside as " + aside.filename().string() +
           " with its -wal and -shm; " + read + "; " + std::to_string(kept) + " values go into a fresh store");
   try {
@@ -462,7 +462,8 @@ Store::Loaded Store::load(std::string_view area, std::string_view key) {
       bindText(s.get(), 2, key);
       int rc = sqlite3_step(s.get());
       check(db_, rc, "load");
-      std::optional<nlohmann::json> value = withPending(area, key, rc == SQLITE_ROW ? jsonColumn(s.get(), 0) : std::nullopt);
+      std::optional<nlohmann::json> value =
+          withPending(area, key, rc == SQLITE_ROW ? jsonColumn(s.get(), 0) : std::nullopt);
       remember(area, key, value);
       trust(area, key);
       return Loaded(std::move(value));

@@ -99,7 +99,8 @@ StoreSalvage::StoreSalvage(const std::filesystem::path& file) {
     }
   }
   if (indexWhole) {
-    lost_ = static_cast<int>(std::count_if(indexed.begin(), indexed.end(), [&](const auto& k) { return !found.count(k); }));
+    lost_ = static_cast<int>(
+        std::count_if(indexed.begin(), indexed.end(), [&](const auto& k) { return !found.count(k); }));
   } else if (last && !gaveUp) {
     lost_ = failing;
   } else {

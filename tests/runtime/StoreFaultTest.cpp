@@ -253,7 +253,9 @@ TEST(StoreFaults, UpdateTheDiskRefusedIsMadeOnceOnWhatIsStoredWhenWritten) {
     if (c.readFirst) EXPECT_EQ(store->load("DURAR", "Count"), json(6)) << "made on the value last known";
     else EXPECT_TRUE(store->load("DURAR", "Count").failed()) << "a change made on nothing known is no value";
     lock.release();
-    if (c.otherSaves) ASSERT_TRUE(Store(file).save("DURAR", "Count", 10));
+    if (c.otherSaves) {
+      ASSERT_TRUE(Store(file).save("DURAR", "Count", 10));
+    }
     if (c.cut) std::filesystem::resize_file(file, 2 * 4096);
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(store->recoveries(), c.cut ? 1 : 0);

@@ -198,10 +198,13 @@ TEST(Store, CutOffFileKeepsEveryRowLeftOnItsPages) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     auto file = dir.path() / "store.db";
-    auto valueOf = [&](int i) { return std::to_string(i) + "/" + std::string(c.valueSize, static_cast<char>('a' + i % 26)); };
+    auto valueOf = [&](int i) {
+      return std::to_string(i) + "/" + std::string(c.valueSize, static_cast<char>('a' + i % 26));
+    };
     {
       Store store(file);
-      for (int i = 0; i < c.rows; ++i) ASSERT_TRUE(store.save(i % 2 ? "DURAR" : "Other", "k" + std::to_string(i), valueOf(i)));
+      for (int i = 0; i < c.rows; ++i)
+        ASSERT_TRUE(store.save(i % 2 ? "DURAR" : "Other", "k" + std::to_string(i), valueOf(i)));
     }  // closed: the log is checkpointed into the file
     ASSERT_EQ(std::filesystem::file_size(file), c.pages * 4096);
     std::filesystem::resize_file(file, c.cutToPages * 4096);

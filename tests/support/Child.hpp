@@ -55,10 +55,11 @@ inline Started start(const std::function<void(ChildChecks&)>& body) {
 }
 
 inline std::string finish(const Started& started) {
-  if (started.pid < 0) return "fork failed\n";
+  if (started.pid < 0) return "the child could not be started\n";
   std::string report;
   char buffer[512];
-  for (ssize_t n; (n = ::read(started.fd, buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(started.fd, buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<std::size_t>(n));
   close(started.fd);
   int status = 0;
   waitpid(started.pid, &status, 0);
@@ -71,7 +72,9 @@ inline std::string finish(const Started& started) {
 
 /// Runs `body` in a forked child, for what must not touch the test runner (a file-size limit, a signal
 /// disposition). Returns the child's failed checks, or how it died; empty when all went well.
-inline std::string inChild(const std::function<void(ChildChecks&)>& body) { return detail::finish(detail::start(body)); }
+inline std::string inChild(const std::function<void(ChildChecks&)>& body) {
+  return detail::finish(detail::start(body));
+}
 
 /// Runs each body in a forked child of its own, all at the same time, as copies of the game would run.
 /// Returns the failed checks of all, or how they died; empty when all went well.
