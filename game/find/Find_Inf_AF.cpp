@@ -60,11 +60,23 @@ std::vector<bool> Find_Inf_AF::loadSO_LevelPassAry() {
   return TaloSharedObject::loadFlags(AppData::AppName, FindLevelTable::STORE_KEY, FindLevelTable::PASS_SLOTS);
 }
 
-void Find_Inf_AF::saveSO_PromptInt(int count) {
-  TaloSharedObject::localSave(AppData::AppName, PROMPT_KEY, std::max(0, count));
+namespace {
+
+/// A spent count is stored unless the stored one is as low already: the counts only fall, and another copy
+/// of the game may have spent some since this one read them.
+void saveSpent(const std::string& key, int count) {
+  count = std::max(0, count);
+  TaloSharedObject::localUpdate(AppData::AppName, key, [count](const std::optional<nlohmann::json>& stored) {
+    const int now = TaloSharedObject::countFrom(stored, Find_Inf_AF::DEFAULT_COUNT);
+    return std::optional<nlohmann::json>(std::min(now, count));
+  });
 }
 
-void Find_Inf_AF::saveSO_AnsInt(int count) { TaloSharedObject::localSave(AppData::AppName, ANS_KEY, std::max(0, count)); }
+}  // namespace
+
+void Find_Inf_AF::saveSO_PromptInt(int count) { saveSpent(PROMPT_KEY, count); }
+
+void Find_Inf_AF::saveSO_AnsInt(int count) { saveSpent(ANS_KEY, count); }
 
 void Find_Inf_AF::saveSO_levelPass() {
   if (levelPass) return;
