@@ -182,8 +182,8 @@ TEST(Store, DamagedPageLosesOnlyTheRowsOnIt) {
 }
 
 TEST(Store, CutOffFileKeepsEveryRowLeftOnItsPages) {
-  // Cut short as a full card or a copy broken off leaves it: the key index's pages are gone first, since they
-  // lie at the end, then the table's. Every row whose page is still there comes back, without the index.
+  // Cut short as a full card or a copy broken off leaves it: the last pages are gone, the key index's among
+  // them. Every row whose page is still there comes back, without the index.
   struct Case {
     const char* what;
     int rows;
