@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <random>
 #include <string>
@@ -28,6 +29,9 @@ rt::BuildInfo settingsInForce(rt::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write past it would kill the game; ignored, the write fails with EFBIG, which
+  // the store and the analytics log take as a refused write and play on.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   rt::ParsedOptions parsed = rt::parseOptions(args);
   if (parsed.error) {

@@ -23,6 +23,14 @@ nlohmann::json passArray(int passed) {
   return a;
 }
 
+void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+  std::sort(micros.begin(), micros.end());
+  if (!micros.empty()) {
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  }
+}
+
 /// One save per iteration; reports the median and the 99th percentile of single saves.
 void DurableSave(benchmark::State& state) {
   auto file = freshFile();
@@ -36,14 +44,32 @@ void DurableSave(benchmark::State& state) {
     benchmark::DoNotOptimize(ok);
     micros.push_back(took);
   }
-  std::sort(micros.begin(), micros.end());
-  if (!micros.empty()) {
-    state.counters["p50_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-  }
+  reportPercentiles(state, micros);
   std::filesystem::remove_all(file.parent_path());
 }
 BENCHMARK(DurableSave)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+/// One pass joined into the stored array per iteration, as a level's pass is: read and written in one
+/// transaction under the write lock.
+void DurableUpdate(benchmark::State& state) {
+  auto file = freshFile();
+  rt::Store store(file);
+  std::vector<double> micros;
+  int n = 0;
+  for (auto _ : state) {
+    const int passed = n++ % 16;
+    auto start = std::chrono::steady_clock::now();
+    bool ok = store.update("DURAR", "LevelPassAry", [passed](const std::optional<nlohmann::json>&) {
+      return std::optional<nlohmann::json>(passArray(passed));
+    });
+    auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(ok);
+    micros.push_back(took);
+  }
+  reportPercentiles(state, micros);
+  std::filesystem::remove_all(file.parent_path());
+}
+BENCHMARK(DurableUpdate)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 /// Every key the game keeps, read one by one as the screens do, and then the whole store at once.
 void LoadAllKeys(benchmark::State& state) {

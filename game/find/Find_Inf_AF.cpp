@@ -60,23 +60,40 @@ std::vector<bool> Find_Inf_AF::loadSO_LevelPassAry() {
   return TaloSharedObject::loadFlags(AppData::AppName, FindLevelTable::STORE_KEY, FindLevelTable::PASS_SLOTS);
 }
 
-void Find_Inf_AF::saveSO_PromptInt(int count) {
-  TaloSharedObject::localSave(AppData::AppName, PROMPT_KEY, std::max(0, count));
+namespace {
+
+/// A spent count is stored unless the stored one is as low already: the counts only fall, and another copy
+/// of the game may have spent some since this one read them.
+void saveSpent(const std::string& key, int count) {
+  count = std::max(0, count);
+  TaloSharedObject::localUpdate(AppData::AppName, key, [count](const std::optional<nlohmann::json>& stored) {
+    const int now = TaloSharedObject::countFrom(stored, Find_Inf_AF::DEFAULT_COUNT);
+    return std::optional<nlohmann::json>(std::min(now, count));
+  });
 }
 
-void Find_Inf_AF::saveSO_AnsInt(int count) { TaloSharedObject::localSave(AppData::AppName, ANS_KEY, std::max(0, count)); }
+}  // namespace
+
+void Find_Inf_AF::saveSO_PromptInt(int count) { saveSpent(PROMPT_KEY, count); }
+
+void Find_Inf_AF::saveSO_AnsInt(int count) { saveSpent(ANS_KEY, count); }
 
 void Find_Inf_AF::saveSO_levelPass() {
   if (levelPass) return;
-  // What is stored now joins what was loaded with the record, so a pass that reached the store in between
-  // (or a read that failed when the record was built) is never written over with false.
-  const std::vector<bool> now = loadSO_LevelPassAry();
-  for (std::size_t i = 0; i < tempLP.size() && i < now.size(); ++i) tempLP[i] = tempLP[i] || now[i];
-  tempLP[soNum] = true;
-  tempLP.front() = tempLP.back() = false;
-  nlohmann::json flags = nlohmann::json::array();
-  for (bool passed : tempLP) flags.push_back(passed);
-  TaloSharedObject::localSave(AppData::AppName, FindLevelTable::STORE_KEY, flags);
+  // The pass joins the array as stored at the moment of the save, read and written in one go: a pass that
+  // another copy of the game stored since this record was built (or that a failed read hid from it) stays.
+  const std::size_t slot = static_cast<std::size_t>(soNum);
+  TaloSharedObject::localUpdate(AppData::AppName, FindLevelTable::STORE_KEY,
+                                [slot](const std::optional<nlohmann::json>& stored) -> std::optional<nlohmann::json> {
+                                  std::vector<bool> passed =
+                                      TaloSharedObject::flagsFrom(stored, FindLevelTable::PASS_SLOTS);
+                                  passed[slot] = true;
+                                  passed.front() = passed.back() = false;
+                                  nlohmann::json flags = nlohmann::json::array();
+                                  for (bool p : passed) flags.push_back(p);
+                                  return flags;
+                                });
+  tempLP[slot] = true;
 }
 
 }  // namespace durar

@@ -45,7 +45,8 @@ class Find_Inf_AF {
   static int loadSO_AnsInt();
   /// The stored pass array as exactly 17 flags: absent, short, long or non-Boolean entries read as false.
   static std::vector<bool> loadSO_LevelPassAry();
-  /// Stores a count at once; a count below 0 is stored as 0.
+  /// Stores a count at once, unless the stored one is lower (spent meanwhile by another copy of the game);
+  /// a count below 0 is stored as 0.
   static void saveSO_PromptInt(int count);
   static void saveSO_AnsInt(int count);
   /// Stores the pass of this level unless it was passed before the visit began; the array written always

@@ -27,7 +27,13 @@ bool QuizRecords::cleared(int level) {
 }
 
 int QuizRecords::right(int level, bool* failed) {
-  const int count = TaloSharedObject::loadCount(AppData::AppName, rightKey(level), 0, failed);
+  const rt::Store::Loaded stored = TaloSharedObject::localLoad(AppData::AppName, rightKey(level));
+  if (failed) *failed = stored.failed();
+  return bestOf(stored);
+}
+
+int QuizRecords::bestOf(const std::optional<nlohmann::json>& stored) {
+  const int count = TaloSharedObject::countFrom(stored, 0);
   return count <= FULL_MARKS ? count : 0;
 }
 
@@ -47,10 +53,13 @@ void QuizRecords::savePass(int level) {
 
 void QuizRecords::saveBest(int level, int count) {
   count = std::clamp(count, 0, FULL_MARKS);
-  bool failed = false;
-  const int best = right(level, &failed);
-  if (failed || count <= best) return;
-  TaloSharedObject::localSave(AppData::AppName, rightKey(level), count);
+  // Compared with the best as stored when it is written, in the same transaction: never with a default read
+  // while the disk was down, nor with a best that another copy of the game has raised since.
+  TaloSharedObject::localUpdate(AppData::AppName, rightKey(level),
+                                [count](const std::optional<nlohmann::json>& stored) -> std::optional<nlohmann::json> {
+                                  if (count <= bestOf(stored)) return std::nullopt;
+                                  return count;
+                                });
 }
 
 }  // namespace durar

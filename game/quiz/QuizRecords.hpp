@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace durar {
 
@@ -24,13 +27,15 @@ class QuizRecords {
   /// The stored best count; absent, or anything but a whole number from 0 to 5, reads as 0. `failed`, when
   /// given, tells whether the store could not be read at all.
   static int right(int level, bool* failed = nullptr);
+  /// How right() reads a stored best.
+  static int bestOf(const std::optional<nlohmann::json>& stored);
 
   /// Level 1 is always open.
   static void openFirst();
   /// A pass of the level: the next level opens, the level is cleared with full marks.
   static void savePass(int level);
-  /// Keeps `count` as the level's best when it beats the stored one. A store that cannot be read is not
-  /// written: the count would be compared with a default, not with the player's best.
+  /// Keeps `count` as the level's best when it beats the one stored when it is written (while the disk
+  /// refuses, that comparison waits for it: never with a default).
   static void saveBest(int level, int count);
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <tuple>
 #include <stdexcept>
 #include <vector>
 
@@ -94,6 +95,13 @@ int asideNumber(const std::string& name, const std::string& prefix) {
   return (ec == std::errc() && end == rest.data() + rest.size() && n > 0) ? n : 0;
 }
 
+/// The value a statement's column holds, or absent when it is not JSON.
+std::optional<nlohmann::json> jsonColumn(sqlite3_stmt* s, int i) {
+  nlohmann::json value = nlohmann::json::parse(column(s, i), nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
 std::optional<std::pair<unsigned long, unsigned long>> identity(const std::filesystem::path& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return std::nullopt;
@@ -177,7 +185,13 @@ void Store::readAll() {
   // Writes still waiting are newer than the file.
   for (const auto& [area, p] : pending_) {
     if (p.cleared) read.erase(area);
-    for (const auto& [key, value] : p.values) read[area][key] = value;
+    for (const auto& [key, k] : p.keys) {
+      std::optional<nlohmann::json> stored;
+      if (auto a = read.find(area); a != read.end())
+        if (auto v = a->second.find(key); v != a->second.end()) stored = v->second;
+      if (auto value = withPending(area, key, std::move(stored))) read[area][key] = std::move(*value);
+      else if (auto a = read.find(area); a != read.end()) a->second.erase(key);
+    }
   }
   memory_ = std::move(read);
   memoryComplete_ = true;
@@ -244,18 +258,25 @@ void Store::recover(const std::string& why) {
     ++copied;
     auto& area = memory_[row.area];
     if (area.count(row.key)) continue;
-    area[row.key] = value;
+    if (auto v = withPending(row.area, row.key, std::move(value))) area[row.key] = std::move(*v);
   }
+  // Updates of keys that nothing told of are made on nothing: the fresh file holds nothing of them.
+  for (const auto& [name, p] : pending_)
+    for (const auto& [key, k] : p.keys) {
+      auto a = memory_.find(name);
+      if (a != memory_.end() && a->second.count(key)) continue;
+      if (auto v = withPending(name, key, std::nullopt)) memory_[name][key] = std::move(*v);
+    }
+  // What memory holds now includes every write waiting: it goes into the fresh file as it is.
   for (const auto& [name, area] : memory_) {
     auto& p = pending_[name];
-    for (const auto& [key, value] : area)
-      if (!p.values.count(key)) p.values[key] = value;
+    for (const auto& [key, value] : area) p.keys[key] = PendingKey{value, {}};
   }
   memoryComplete_ = true;
   std::size_t kept = 0;
   for (const auto& [name, area] : memory_) kept += area.size();
-  const std::string read = salvage.readable() ? std::to_string(copied) + " rows read from it, " +
-                                                    std::to_string(salvage.lost()) + " lost"
+  const std::string lost = salvage.lost() ? std::to_string(*salvage.lost()) : std::string("an unknown number");
+  const std::string read = salvage.readable() ? std::to_string(copied) + " rows read from it, " + lost + " lost"
                                               : "nothing in it could be read";
   logLine("store: " + file_.string() + " is damaged (" + why + "); set aside as " + aside.filename().string() +
           " with its -wal and -shm; " + read + "; " + std::to_string(kept) + " values go into a fresh store");
@@ -273,12 +294,18 @@ void Store::recover(const std::string& why) {
 void Store::writePending() {
   if (pending_.empty()) return;
   std::size_t writes = 0;
-  for (const auto& [area, p] : pending_) writes += p.values.size() + (p.cleared ? 1 : 0);
+  bool updates = false;
+  for (const auto& [area, p] : pending_) {
+    writes += p.keys.size() + (p.cleared ? 1 : 0);
+    for (const auto& [key, k] : p.keys) updates = updates || !k.changes.empty();
+  }
   // One statement commits on its own: the usual save costs one sync and no more statements than it needs.
-  const bool single = writes == 1;
+  // An update reads before it writes: the write lock is taken first, so no other copy writes in between.
+  const bool single = writes == 1 && !updates;
+  std::vector<std::tuple<std::string, std::string, std::optional<nlohmann::json>>> updated;
   try {
     if (!single) exec(db_, "BEGIN IMMEDIATE");
-    Statement del, put;
+    Statement del, put, get;
     for (const auto& [area, p] : pending_) {
       if (p.cleared) {
         if (!del) del = prepare(db_, "DELETE FROM kv WHERE area = ?1");
@@ -286,25 +313,50 @@ void Store::writePending() {
         bindText(del.get(), 1, area);
         check(db_, sqlite3_step(del.get()), "clear");
       }
-      for (const auto& [key, value] : p.values) {
+      for (const auto& [key, k] : p.keys) {
+        std::optional<nlohmann::json> value = k.value;
+        if (!k.changes.empty()) {
+          std::optional<nlohmann::json> stored;
+          if (!k.value && !p.cleared) {
+            if (!get) get = prepare(db_, "SELECT value FROM kv WHERE area = ?1 AND key = ?2");
+            sqlite3_reset(get.get());
+            bindText(get.get(), 1, area);
+            bindText(get.get(), 2, key);
+            const int rc = sqlite3_step(get.get());
+            check(db_, rc, "read for an update");
+            if (rc == SQLITE_ROW) stored = jsonColumn(get.get(), 0);
+            value = stored;
+          }
+          for (const Change& change : k.changes)
+            if (auto changed = change(value)) value = std::move(changed);
+          updated.emplace_back(area, key, value);
+          if (!k.value && value == stored) continue;
+        }
+        if (!value) continue;
         if (!put)
           put = prepare(db_, "INSERT INTO kv(area, key, value) VALUES(?1, ?2, ?3) "
                              "ON CONFLICT(area, key) DO UPDATE SET value = excluded.value");
         sqlite3_reset(put.get());
         bindText(put.get(), 1, area);
         bindText(put.get(), 2, key);
-        bindText(put.get(), 3, value.dump());
+        bindText(put.get(), 3, value->dump());
         check(db_, sqlite3_step(put.get()), "save");
       }
     }
     del.reset();
     put.reset();
+    get.reset();
     if (!single) exec(db_, "COMMIT");
   } catch (...) {
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
   pending_.clear();
+  // The updates were made on what the file held: that is now what the game holds.
+  for (const auto& [area, key, value] : updated) {
+    remember(area, key, value);
+    trust(area, key);
+  }
 }
 
 bool Store::runWrite() {
@@ -347,6 +399,27 @@ void Store::scheduleRetry() {
   });
 }
 
+std::optional<nlohmann::json> Store::withPending(std::string_view area, std::string_view key,
+                                                std::optional<nlohmann::json> stored) const {
+  auto p = pending_.find(area);
+  if (p == pending_.end()) return stored;
+  auto k = p->second.keys.find(key);
+  if (p->second.cleared) stored.reset();
+  if (k == p->second.keys.end()) return stored;
+  if (k->second.value) stored = k->second.value;
+  for (const Change& change : k->second.changes)
+    if (auto changed = change(stored)) stored = std::move(changed);
+  return stored;
+}
+
+bool Store::pendingDecides(std::string_view area, std::string_view key) const {
+  auto p = pending_.find(area);
+  if (p == pending_.end()) return false;
+  if (p->second.cleared) return true;
+  auto k = p->second.keys.find(key);
+  return k != p->second.keys.end() && k->second.value;
+}
+
 bool Store::known(std::string_view area, std::string_view key, Loaded& out) const {
   auto a = memory_.find(area);
   if (a != memory_.end()) {
@@ -381,10 +454,7 @@ void Store::trust(std::string_view area, std::string_view key) {
 
 Store::Loaded Store::load(std::string_view area, std::string_view key) {
   // A write still waiting is newer than the file.
-  if (auto p = pending_.find(area); p != pending_.end()) {
-    if (auto v = p->second.values.find(key); v != p->second.values.end()) return Loaded(v->second);
-    if (p->second.cleared) return Loaded(std::nullopt);
-  }
+  if (pendingDecides(area, key)) return Loaded(withPending(area, key, std::nullopt));
   if (openForRead()) {
     try {
       Statement s = prepare(db_, "SELECT value FROM kv WHERE area = ?1 AND key = ?2");
@@ -392,11 +462,8 @@ Store::Loaded Store::load(std::string_view area, std::string_view key) {
       bindText(s.get(), 2, key);
       int rc = sqlite3_step(s.get());
       check(db_, rc, "load");
-      std::optional<nlohmann::json> value;
-      if (rc == SQLITE_ROW) {
-        nlohmann::json parsed = nlohmann::json::parse(column(s.get(), 0), nullptr, false);
-        if (!parsed.is_discarded()) value = std::move(parsed);
-      }
+      std::optional<nlohmann::json> value =
+          withPending(area, key, rc == SQLITE_ROW ? jsonColumn(s.get(), 0) : std::nullopt);
       remember(area, key, value);
       trust(area, key);
       return Loaded(std::move(value));
@@ -425,7 +492,17 @@ bool Store::save(std::string_view area, std::string_view key, const nlohmann::js
     return false;
   }
   memory_[id.first][id.second] = value;
-  pending_[id.first].values[id.second] = value;
+  pending_[id.first].keys[id.second] = PendingKey{value, {}};
+  return runWrite();
+}
+
+bool Store::update(std::string_view area, std::string_view key, Change change) {
+  // Loads give the change made on the value last known until the file says otherwise; a key nothing is
+  // known of stays unknown, since a change made on a default is no value to show.
+  Loaded before;
+  if (known(area, key, before))
+    if (auto changed = change(before)) remember(area, key, changed);
+  pending_[std::string(area)].keys[std::string(key)].changes.push_back(std::move(change));
   return runWrite();
 }
 
@@ -435,7 +512,7 @@ bool Store::clear(std::string_view area) {
   clearedAreas_.insert(name);
   auto& p = pending_[name];
   p.cleared = true;
-  p.values.clear();
+  p.keys.clear();
   std::erase_if(doubtful_, [&](const auto& id) { return id.first == name; });
   return runWrite();
 }
@@ -461,7 +538,12 @@ nlohmann::json Store::contents() {
       check(db_, rc, "read all");
       for (const auto& [area, p] : pending_) {
         if (p.cleared) out.erase(area);
-        for (const auto& [key, value] : p.values) out[area][key] = value;
+        for (const auto& [key, k] : p.keys) {
+          std::optional<nlohmann::json> stored;
+          if (out.contains(area) && out[area].contains(key)) stored = out[area][key];
+          if (auto value = withPending(area, key, std::move(stored))) out[area][key] = std::move(*value);
+          else if (out.contains(area)) out[area].erase(key);
+        }
       }
       return out;
     } catch (const CorruptStore& e) {

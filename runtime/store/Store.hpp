@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +56,10 @@ class Store {
     bool failed_ = false;
   };
 
+  /// What update() makes of a key's stored value (absent when there is none, or it is not JSON): the value to
+  /// save, or nothing to leave the key as it is.
+  using Change = std::function<std::optional<nlohmann::json>(const std::optional<nlohmann::json>& stored)>;
+
   /// The store of the app's data folder (App::dataDir()/store.db); adds the "store" dump section and retries
   /// writes it could not make on the app's clock.
   explicit Store(App& app);
@@ -70,6 +76,12 @@ class Store {
   /// give it) and written later. Also false, with nothing kept, for a key whose last load failed, since the
   /// value was likely built on defaults and would overwrite the player's real progress.
   bool save(std::string_view area, std::string_view key, const nlohmann::json& value);
+  /// Saves what `change` makes of the key's stored value, read and written in one transaction, so that a
+  /// value another copy of the game saves meanwhile is never written over; nothing is written when the value
+  /// stays as it was. True when the result is on disk. When the disk refuses, the change is kept and made
+  /// again on the value stored at the next try (loads meanwhile give it made on the value last known); since
+  /// it never builds on a default, it is not refused for a key whose last load failed.
+  bool update(std::string_view area, std::string_view key, Change change);
   /// Removes every key of one area, and nothing else; true when that is on disk (else kept and retried).
   bool clear(std::string_view area);
   /// Every area with its keys and values as the game holds them: {"area": {"key": value}}; {} when none.
@@ -87,9 +99,16 @@ class Store {
   bool isOpen() const { return db_ != nullptr; }
 
  private:
+  /// A key's write that waits for the disk.
+  struct PendingKey {
+    /// Saved outright; when empty, the changes build on what the file holds (nothing, once the area is cleared).
+    std::optional<nlohmann::json> value;
+    /// Updates to make on top, in order.
+    std::vector<Change> changes;
+  };
   struct PendingArea {
     bool cleared = false;
-    std::map<std::string, nlohmann::json, std::less<>> values;
+    std::map<std::string, PendingKey, std::less<>> keys;
   };
   using Area = std::map<std::string, nlohmann::json, std::less<>>;
 
@@ -105,6 +124,11 @@ class Store {
   void failed(const std::string& message);
   void succeeded();
   void scheduleRetry();
+  /// The key's value as the game holds it when the file holds `stored`: the writes waiting made on it.
+  std::optional<nlohmann::json> withPending(std::string_view area, std::string_view key,
+                                            std::optional<nlohmann::json> stored) const;
+  /// Whether the writes waiting for the key decide its value whatever the file holds.
+  bool pendingDecides(std::string_view area, std::string_view key) const;
   bool known(std::string_view area, std::string_view key, Loaded& out) const;
   void remember(std::string_view area, std::string_view key, const std::optional<nlohmann::json>& value);
   /// A load of the key worked: saving it is allowed again.

@@ -1,12 +1,14 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace rt {
 
-/// The rows that can still be read out of a damaged store file. Rows are read one by one by row number, so a
-/// bad page costs only the rows on it; the file is opened read-only and never checkpointed or written.
+/// The rows that can still be read out of a damaged store file. The table is walked by row number without
+/// the key index, so a lost index costs nothing and a bad page only the rows on it; the file is opened
+/// read-only and never checkpointed or written.
 class StoreSalvage {
  public:
   struct Row {
@@ -21,12 +23,13 @@ class StoreSalvage {
   /// Whether the file opened as a database with its table: when not, nothing of it could be read.
   bool readable() const { return readable_; }
   /// Rows the file holds that could not be read: by its key index when that reads whole, else the row
-  /// numbers that gave an error.
-  int lost() const { return lost_; }
+  /// numbers up to the largest that gave an error; unknown when neither the index nor the largest row number
+  /// could be read.
+  std::optional<int> lost() const { return lost_; }
 
  private:
   std::vector<Row> rows_;
-  int lost_ = 0;
+  std::optional<int> lost_ = 0;
   bool readable_ = false;
 };
 

@@ -208,6 +208,51 @@ TEST_F(FindLevel, APassAfterAFailedReadKeepsTheRealProgress) {
   EXPECT_EQ(stored("LevelPassAry"), passArray({1, 2, 3, 15})) << "the pass joins what the store really holds";
 }
 
+TEST_F(FindLevel, APassTheDiskRefusedJoinsWhatAnotherCopyStoredMeanwhile) {
+  const auto file = std::filesystem::path(app->dataDir()) / "store.db";
+  TaloSharedObject::localSave(AppData::AppName, "LevelPassAry", passArray({1}));
+  Find_Inf_AF c1("C1");
+  auto other = std::make_unique<rt::test::StoreLock>(file);  // another copy of the game is saving
+  c1.saveSO_levelPass();
+  EXPECT_TRUE(app->service<rt::Store>().pending()) << "refused by the lock, kept";
+  other.reset();
+  ASSERT_TRUE(rt::Store(file).save("DURAR", "LevelPassAry", passArray({1, 7}))) << "that copy's pass";
+  waitMs(5000);  // the store tries again
+  EXPECT_FALSE(app->service<rt::Store>().pending());
+  EXPECT_EQ(rt::Store(file).load("DURAR", "LevelPassAry"), passArray({1, 3, 7}));
+}
+
+TEST_F(FindLevel, ACountIsNeverRaisedAboveWhatAnotherCopySpentMeanwhile) {
+  struct Case {
+    const char* what;
+    json storedMeanwhile;  // null: nothing stored
+    int spentTo;
+    json written;
+  };
+  const Case cases[] = {
+      {"the other copy spent more", 1, 2, 1},
+      {"the other copy spent as much", 2, 2, 2},
+      {"the other copy spent less", 2, 1, 1},
+      {"the store was reset", nullptr, 2, 2},
+      {"what is stored is no count", "many", 2, 2},
+  };
+  const auto file = std::filesystem::path(app->dataDir()) / "store.db";
+  for (const std::string& key : {Find_Inf_AF::PROMPT_KEY, Find_Inf_AF::ANS_KEY})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(key + ": " + c.what);
+      TaloSharedObject::localSave(AppData::AppName, key, 3);
+      ASSERT_EQ(key == Find_Inf_AF::PROMPT_KEY ? Find_Inf_AF::loadSO_PromptInt() : Find_Inf_AF::loadSO_AnsInt(), 3);
+      {
+        rt::Store other(file);
+        if (c.storedMeanwhile.is_null()) ASSERT_TRUE(other.clear(AppData::AppName));
+        else ASSERT_TRUE(other.save(AppData::AppName, key, c.storedMeanwhile));
+      }
+      if (key == Find_Inf_AF::PROMPT_KEY) Find_Inf_AF::saveSO_PromptInt(c.spentTo);
+      else Find_Inf_AF::saveSO_AnsInt(c.spentTo);
+      EXPECT_EQ(rt::Store(file).load(AppData::AppName, key), c.written);
+    }
+}
+
 TEST_F(FindLevel, TheMapAndTheTitlePageReadTheSameTable) {
   TaloSharedObject::localSave(AppData::AppName, "LevelPassAry", passArray({4, 6, 10, 11, 15}));
   const auto passed = ZOVa_SceneUnit::loadPassAry();

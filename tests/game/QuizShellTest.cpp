@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "runtime/display/TextField.hpp"
 #include "tests/game/QuizFixture.hpp"
 #include "tests/support/Child.hpp"
+#include "tests/support/StoreLock.hpp"
 
 namespace durar {
 namespace {
@@ -188,6 +191,36 @@ TEST_F(QuizShell, AFailKeepsOnlyABetterCountAndShowsTheScoreboard) {
     leaveBoard();
     EXPECT_EQ(countOn(c.level - 1), c.count);
     EXPECT_EQ(medalOn(c.level - 1), c.passedBefore ? QuizATable::MEDAL_PASSED : QuizATable::MEDAL_NOT_PASSED);
+  }
+}
+
+TEST_F(QuizShell, ABestTheDiskRefusedIsComparedWithWhatIsStoredWhenWritten) {
+  struct Case {
+    const char* what;
+    std::optional<int> otherBest;  // what another copy of the game stored while the best waited
+    json written;
+  };
+  const Case cases[] = {
+      {"nothing stored meanwhile", std::nullopt, 3},
+      {"a better best stored meanwhile", 4, 4},
+  };
+  const auto file = std::filesystem::path(dataDir->str()) / "store.db";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh({{"LV1Click", true}, {"LV1Right", 2}});
+    open();
+    startLevel(0);
+    auto level = this->level();
+    ASSERT_NE(level, nullptr);
+    auto other = std::make_unique<rt::test::StoreLock>(file);  // that copy is saving
+    level->fail(3);
+    other.reset();
+    if (c.otherBest) {
+      ASSERT_TRUE(rt::Store(file).save(AppData::AppName, "LV1Right", *c.otherBest));
+    }
+    waitMs(5000);  // the store tries again
+    EXPECT_FALSE(app->service<rt::Store>().pending());
+    EXPECT_EQ(rt::Store(file).load(AppData::AppName, "LV1Right"), c.written);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <fstream>
+#include <optional>
 
 #include "runtime/store/Store.hpp"
 #include "tests/support/Child.hpp"
@@ -188,6 +189,80 @@ TEST(StoreFaults, LockHeldByAnotherCopyKeepsTheFileAndWritesOnceFree) {
   EXPECT_EQ(store.recoveries(), 0);
   expectPlayerKept(file);
   EXPECT_EQ(Store(file).load("DURAR", "LV1Click"), json(true));
+}
+
+TEST(StoreFaults, ResetWaitingWhenDamageIsFoundStaysDoneAfterTheSalvage) {
+  // The reset waits behind another copy's lock; when the lock goes, the write that makes it finds the file
+  // cut short (its index page lost), and the salvage reads every row back: the reset area's must stay gone.
+  TempDir dir;
+  const auto file = dir.path() / "store.db";
+  savePlayer(file);
+  { Store other(file); ASSERT_TRUE(other.save("Neighbour", "Keep", "me")); }
+  ASSERT_EQ(std::filesystem::file_size(file), 3u * 4096) << "schema, table and index pages";
+  StoreLock lock(file);
+  Store store(file);
+  EXPECT_FALSE(store.clear("DURAR"));
+  EXPECT_FALSE(store.save("DURAR", "PromptInt", 2)) << "a save after the reset";
+  lock.release();
+  std::filesystem::resize_file(file, 2 * 4096);
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(store.recoveries(), 1);
+  const json expected = {{"DURAR", {{"PromptInt", 2}}}, {"Neighbour", {{"Keep", "me"}}}};
+  EXPECT_EQ(store.contents(), expected);
+  Store again(file);
+  EXPECT_EQ(again.contents(), expected);
+  EXPECT_FALSE(again.load("DURAR", "LevelPassAry").has_value()) << "the passes stay reset";
+}
+
+TEST(StoreFaults, UpdateTheDiskRefusedIsMadeOnceOnWhatIsStoredWhenWritten) {
+  // Another copy holds the lock while an update is made; when it goes, that copy may have saved the key,
+  // or the file may be found cut short. The change is made once, on what the file then holds.
+  const Store::Change addOne = [](const std::optional<json>& v) -> std::optional<json> {
+    return v && v->is_number_integer() ? v->get<int>() + 1 : 1;
+  };
+  struct Case {
+    const char* what;
+    bool readFirst;   // the key was read before the lock
+    bool otherSaves;  // the other copy saves 10 once its lock goes
+    bool cut;         // the file is found cut short (its index page lost) when the change is written
+    int written;
+  };
+  const Case cases[] = {
+      {"nothing read, the other copy saved", false, true, false, 11},
+      {"read before, the other copy saved", true, true, false, 11},
+      {"nothing read, found cut short", false, false, true, 6},
+      {"read before, found cut short", true, false, true, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto file = dir.path() / "store.db";
+    { Store earlier(file); ASSERT_TRUE(earlier.save("DURAR", "Count", 5)); }
+    std::optional<Store> store;
+    if (c.readFirst) {
+      store.emplace(file);
+      ASSERT_EQ(store->load("DURAR", "Count"), json(5));
+    }
+    StoreLock lock(file);
+    if (!store) {
+      store.emplace(file);
+      EXPECT_TRUE(store->load("DURAR", "Count").failed());
+    }
+    EXPECT_FALSE(store->update("DURAR", "Count", addOne));
+    EXPECT_TRUE(store->pending());
+    if (c.readFirst) EXPECT_EQ(store->load("DURAR", "Count"), json(6)) << "made on the value last known";
+    else EXPECT_TRUE(store->load("DURAR", "Count").failed()) << "a change made on nothing known is no value";
+    lock.release();
+    if (c.otherSaves) {
+      ASSERT_TRUE(Store(file).save("DURAR", "Count", 10));
+    }
+    if (c.cut) std::filesystem::resize_file(file, 2 * 4096);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->recoveries(), c.cut ? 1 : 0);
+    EXPECT_EQ(store->load("DURAR", "Count"), json(c.written));
+    store.reset();
+    EXPECT_EQ(Store(file).load("DURAR", "Count"), json(c.written));
+  }
 }
 
 class StoreFaultsInApp : public rt::test::TestApp {};

@@ -181,6 +181,61 @@ TEST(Store, DamagedPageLosesOnlyTheRowsOnIt) {
   EXPECT_EQ(Store(file).load("DURAR", "k0"), json(valueOf(0))) << "the rows saved are in the fresh file";
 }
 
+TEST(Store, CutOffFileKeepsEveryRowLeftOnItsPages) {
+  // Cut short as a full card or a copy broken off leaves it: the last pages are gone, the key index's among
+  // them. Every row whose page is still there comes back, without the index.
+  struct Case {
+    const char* what;
+    int rows;
+    std::size_t valueSize;
+    std::size_t pages, cutToPages;
+  };
+  const Case cases[] = {
+      {"three pages cut to two: only the index page gone", 6, 20, 3, 2},
+      {"nineteen pages cut in half", 201, 280, 19, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto file = dir.path() / "store.db";
+    auto valueOf = [&](int i) {
+      return std::to_string(i) + "/" + std::string(c.valueSize, static_cast<char>('a' + i % 26));
+    };
+    {
+      Store store(file);
+      for (int i = 0; i < c.rows; ++i)
+        ASSERT_TRUE(store.save(i % 2 ? "DURAR" : "Other", "k" + std::to_string(i), valueOf(i)));
+    }  // closed: the log is checkpointed into the file
+    ASSERT_EQ(std::filesystem::file_size(file), c.pages * 4096);
+    std::filesystem::resize_file(file, c.cutToPages * 4096);
+    // What a scan could still find: the rows whose value is whole in the bytes left.
+    const std::string left = bytesOf(file);
+    std::set<int> readable;
+    for (int i = 0; i < c.rows; ++i)
+      if (left.find(json(valueOf(i)).dump()) != std::string::npos) readable.insert(i);
+    ASSERT_FALSE(readable.empty());
+
+    testing::internal::CaptureStderr();
+    Store store(file);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.recoveries(), 1);
+    std::set<int> kept;
+    for (int i = 0; i < c.rows; ++i) {
+      Store::Loaded v = store.load(i % 2 ? "DURAR" : "Other", "k" + std::to_string(i));
+      if (!v) continue;
+      kept.insert(i);
+      EXPECT_EQ(v, json(valueOf(i))) << i;
+    }
+    EXPECT_EQ(kept, readable);
+    EXPECT_NE(log.find(std::to_string(readable.size()) + " rows read from it"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::to_string(readable.size()) + " values go into a fresh store"), std::string::npos) << log;
+    Store again(file);
+    EXPECT_EQ(again.recoveries(), 0);
+    EXPECT_EQ(again.contents()["DURAR"].size() + again.contents()["Other"].size(), readable.size())
+        << "the rows kept are in the fresh file";
+  }
+}
+
 TEST(Store, DamageFoundInTheOpenFileKeepsEveryValueKnown) {
   TempDir dir;
   auto file = dir.path() / "store.db";
@@ -265,6 +320,38 @@ TEST(Store, SavedValueSurvivesKillRightAfterSave) {
   saveAndDie(file, json::array({false, true, true}));
   Store store(file);
   EXPECT_EQ(store.load("DURAR", "LevelPassAry"), json::array({false, true, true}));
+}
+
+TEST(Store, TwoCopiesUpdatingOneKeyLoseNoChange) {
+  // Two copies of the game on one data folder, each adding marks of its own to one stored array as fast as
+  // it can: a read and a write in two transactions lose the other's mark written in between.
+  TempDir dir;
+  const auto file = dir.path() / "store.db";
+  { Store store(file); ASSERT_TRUE(store.save("DURAR", "Marks", json::array())); }
+  constexpr int EACH = 200;
+  auto copy = [&](const std::string& who) {
+    return [&file, who](rt::test::ChildChecks& check) {
+      Store store(file);
+      for (int i = 0; i < EACH; ++i)
+        store.update("DURAR", "Marks", [mark = who + std::to_string(i)](const std::optional<json>& stored) {
+          json marks = stored && stored->is_array() ? *stored : json::array();
+          marks.push_back(mark);
+          return std::optional<json>(marks);
+        });
+      // A change that met the other's lock for too long waits in memory: it goes with the next write.
+      for (int tries = 0; tries < 200 && !store.flush(); ++tries) usleep(5000);
+      check.expect(!store.pending(), who + ": every change written");
+    };
+  };
+  EXPECT_EQ(rt::test::inChildren({copy("a"), copy("b")}), "");
+  const Store::Loaded marks = Store(file).load("DURAR", "Marks");
+  ASSERT_TRUE(marks && marks->is_array());
+  std::multiset<std::string> seen;
+  for (const json& m : *marks) seen.insert(m.get<std::string>());
+  std::multiset<std::string> all;
+  for (const char* who : {"a", "b"})
+    for (int i = 0; i < EACH; ++i) all.insert(who + std::to_string(i));
+  EXPECT_EQ(seen, all) << "each mark once, none lost";
 }
 
 class StoreInApp : public rt::test::TestApp {};

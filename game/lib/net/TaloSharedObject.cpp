@@ -1,6 +1,7 @@
 #include "game/lib/net/TaloSharedObject.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/app/App.hpp"
 #include "runtime/store/Store.hpp"
@@ -51,10 +52,19 @@ std::vector<bool> TaloSharedObject::flagsFrom(const std::optional<nlohmann::json
 int TaloSharedObject::loadCount(const std::string& storeName, const std::string& key, int fallback, bool* failed) {
   rt::Store::Loaded stored = localLoad(storeName, key);
   if (failed) *failed = stored.failed();
+  return countFrom(stored, fallback);
+}
+
+int TaloSharedObject::countFrom(const std::optional<nlohmann::json>& stored, int fallback) {
   if (!stored || !stored->is_number_integer()) return fallback;
   auto value = stored->get<long long>();
   if (value < 0 || value > 1000000) return fallback;
   return static_cast<int>(value);
+}
+
+void TaloSharedObject::localUpdate(const std::string& storeName, const std::string& key, rt::Store::Change change) {
+  mySO = storeName;
+  store().update(storeName, key, std::move(change));
 }
 
 void TaloSharedObject::clearSO(const std::string& storeName) {

@@ -21,6 +21,10 @@ class TaloSharedObject {
   /// The key's value, or nothing when the area has no such key; failed() when the store could not be read,
   /// which is not an absent key: a value built on the defaults must not be saved over it.
   static rt::Store::Loaded localLoad(const std::string& storeName, const std::string& key = "");
+  /// Saves what `change` makes of the key's stored value, read and written together so that what another
+  /// copy of the game saved meanwhile is kept; when the disk refuses, the change is made again on the stored
+  /// value when it takes writes.
+  static void localUpdate(const std::string& storeName, const std::string& key, rt::Store::Change change);
   /// Removes every key of the area.
   static void clearSO(const std::string& storeName);
 
@@ -35,6 +39,8 @@ class TaloSharedObject {
   /// A stored count: absent, not a whole number, negative, or out of range reads as `fallback`. A failed
   /// read gives `fallback` too and sets `failed`, when given.
   static int loadCount(const std::string& storeName, const std::string& key, int fallback, bool* failed = nullptr);
+  /// The same reading of a value already loaded.
+  static int countFrom(const std::optional<nlohmann::json>& stored, int fallback);
 
   /// The area opened by the last call.
   static inline std::string mySO;
