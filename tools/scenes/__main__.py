@@ -8,14 +8,16 @@ import argparse
 import json
 import os
 
+from .hits import areas
 from .scenes import SCENES, paint
 
 
 def hit_symbols(key, outlines):
-    """The hit areas of a level: one clip per creature holding an invisible polygon around it (a clip, so
-    that a tap names it), and the children of Find_BugClick's frame that show them."""
+    """The hit areas of a level: one clip per creature holding an invisible polygon, its outline grown to
+    fingertip size (a clip, so that a tap names it), and the children of Find_BugClick's frame that show them."""
     symbols, children = {}, []
-    for i, outline in enumerate(outlines, start=1):
+    (width, height), _, _ = SCENES[key]
+    for i, outline in enumerate(areas(outlines, width, height), start=1):
         one = len(outlines) == 1
         name = "bug" if one else "b%d" % i
         symbol = "Find_BugClick_" + key + ("" if one else "_%d" % i)
@@ -56,7 +58,7 @@ def main():
         "children": children}
     symbols.update(hits)
     doc = {"comment": "The hidden-object pictures and, on Find_BugClick, the creatures' hit areas (invisible polygons "
-                      "around each drawn creature, in picture pixels). Written by tools/scenes: run "
+                      "round each drawn creature, its outline grown to fingertip size, in picture pixels). Written by tools/scenes: run "
                       "python3 -m tools.scenes rather than editing by hand.",
            "symbols": symbols}
     with open(args.library, "w") as out:
