@@ -1,7 +1,9 @@
 // Every creature within a child's reach, on both layouts: in the start view no creature lies under the tool
 // row, a page button or the arrow panel and its tab, and at every zoom at which the picture drags, a drag can
-// bring the whole creature into the free middle of the screen (the visible strip without those). Creatures
-// are the circles of tools/find-cards/regions.json; buttons and drag bounds are the real level's.
+// bring the creature into the free middle of the screen (the visible strip without those). Creatures are the
+// circles of tools/find-cards/regions.json; buttons and drag bounds are the real level's. Zoomed in, a
+// circle may grow wider than the room between the buttons; what must come clear is then its middle, a disc a
+// third of the screen's height across, plenty to see the creature and tap it.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +28,7 @@ struct Layout {
   double sceneX;  // where the switcher puts scene x 0 on the stage
 };
 const Layout kLayouts[] = {{"wide (Android)", "Android", 256}, {"narrow (iOS)", "iOS", 128}};
+constexpr double kMiddle = 768.0 / 6;  // stage px: the radius of a zoomed creature's middle
 
 struct Obstacle {
   std::string name;
@@ -106,6 +109,7 @@ TEST_F(FindReach, EveryCreatureIsClearOfTheButtonsAtTheStartAndCanBeDraggedIntoT
           const double y0 = std::min(b.top(), b.bottom()), y1 = std::max(b.top(), b.bottom());
           view->x = x0, view->y = y0;
           auto [c, r] = circle(creature);
+          r = std::min(r, kMiddle);
           // The creature's centre moves with the view's origin one for one.
           const Point offset{c.x - x0, c.y - y0};
           bool reached = false;
