@@ -4,6 +4,7 @@
 // circles of tools/find-cards/regions.json; buttons and drag bounds are the real level's. Zoomed in, a
 // circle may grow wider than the room between the buttons; what must come clear is then its middle, a disc a
 // third of the screen's height across, plenty to see the creature and tap it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
