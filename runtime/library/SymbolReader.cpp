@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,55 @@ using json = nlohmann::json;
 const char* typeName(const json& v) { return v.type_name(); }
 
 bool isLanguage(const std::string& code) { return code == "en" || code == "tc" || code == "sc"; }
+
+/// At most `budget` characters of `v` written as JSON, with "..." when cut: a problem quotes a bad value, and
+/// a value can be as large as the file. Recursion is bounded by the budget, as every level spends some of it.
+void writeBrief(const json& v, std::string& out, std::size_t budget) {
+  if (out.size() >= budget) return;
+  if (v.is_array() || v.is_object()) {
+    out += v.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = v.begin(); it != v.end() && out.size() < budget; ++it) {
+      if (!first) out += ", ";
+      first = false;
+      if (v.is_object()) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
+      writeBrief(*it, out, budget);
+    }
+    out += v.is_array() ? ']' : '}';
+  } else {
+    out += v.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+}
+
+std::string brief(const json& v) {
+  constexpr std::size_t LONGEST = 60;
+  std::string out;
+  writeBrief(v, out, LONGEST);
+  if (out.size() > LONGEST) out = out.substr(0, LONGEST) + "...";
+  return out;
+}
+
+/// Whether arrays and objects in `text` nest deeper than `limit`. A quick pass before parsing: the parser
+/// keeps its own stack, but whatever walks the document afterwards recurses. Brackets inside strings do not
+/// count; malformed text is left for the parser to report.
+bool nestsDeeper(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
 
 /// One file's reading: where problems go and how they are named.
 class Reader {
@@ -136,7 +187,7 @@ class Reader {
       problem(where, "no frame label \"" + v.get<std::string>() + "\" in " + owner.className);
       return std::nullopt;
     }
-    problem(where, "a frame is a number from 1 or a frame label, not " + v.dump());
+    problem(where, "a frame is a number from 1 or a frame label, not " + brief(v));
     return std::nullopt;
   }
 
@@ -472,17 +523,39 @@ bool SymbolReader::readFile(const std::string& path, std::vector<SymbolSpec>& ou
     problems.push_back(fileName + ": cannot be read; file skipped");
     return false;
   }
+  std::string text;
+  std::error_code sizeError;
+  if (auto size = std::filesystem::file_size(path, sizeError); !sizeError) text.reserve(size);
+  text.assign(std::istreambuf_iterator<char>(in), {});
+  if (nestsDeeper(text, MAX_DEPTH)) {
+    problems.push_back(fileName + ": values nested more than " + std::to_string(MAX_DEPTH) + " deep; file skipped");
+    return false;
+  }
   json doc;
   try {
-    doc = json::parse(in);
+    doc = json::parse(text);
   } catch (const json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "line" on.
     std::string where = e.what();
     if (auto at = where.find("line "); at != std::string::npos) where = where.substr(at);
     problems.push_back(fileName + ": not valid JSON (" + where + "); file skipped");
     return false;
+  } catch (const json::exception& e) {
+    // A number too large for a double, say: "[json.exception.out_of_range.406] number overflow ...".
+    std::string what = e.what();
+    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    problems.push_back(fileName + ": cannot be read (" + what + "); file skipped");
+    return false;
   }
-  return read(doc, fileName, out, problems);
+  // Any other fault in reading the document costs this file only, as a malformed one does.
+  const std::size_t kept = out.size();
+  try {
+    return read(doc, fileName, out, problems);
+  } catch (const std::exception& e) {
+    out.resize(kept);
+    problems.push_back(fileName + ": cannot be read (" + e.what() + "); file skipped");
+    return false;
+  }
 }
 
 }  // namespace rt
