@@ -41,13 +41,24 @@ void writeBrief(const json& v, std::string& out, std::size_t budget) {
   }
 }
 
-std::string brief(const json& v) {
-  constexpr std::size_t LONGEST = 60;
-  std::string out;
-  writeBrief(v, out, LONGEST);
-  if (out.size() > LONGEST) out = out.substr(0, LONGEST) + "...";
-  return out;
+constexpr std::size_t LONGEST_QUOTE = 60;
+
+/// `text` cut to `longest` bytes (on a character's boundary), with "..." when cut.
+std::string prefix(std::string_view text, std::size_t longest) {
+  if (text.size() <= longest) return std::string(text);
+  std::size_t cut = longest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
+
+std::string brief(const json& v) {
+  std::string out;
+  writeBrief(v, out, LONGEST_QUOTE);
+  return prefix(out, LONGEST_QUOTE);
+}
+
+/// A name from the file (a field, a language, a label), in quotes and cut short.
+std::string quote(std::string_view name) { return "\"" + prefix(name, LONGEST_QUOTE) + "\""; }
 
 /// Whether arrays and objects in `text` nest deeper than `limit`. A quick pass before parsing: the parser
 /// keeps its own stack, but whatever walks the document afterwards recurses. Brackets inside strings do not
@@ -77,7 +88,8 @@ class Reader {
   Reader(std::string file, std::vector<std::string>& problems) : file_(std::move(file)), problems_(problems) {}
 
   void problem(const std::string& where, const std::string& what) {
-    problems_.push_back(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    // A path holds class and label names from the file, which can be of any length.
+    problems_.push_back(file_ + ": " + (where.empty() ? "" : prefix(where, 4 * LONGEST_QUOTE) + ": ") + what);
   }
 
   std::optional<SymbolSpec> symbol(const std::string& className, const json& v) {
@@ -132,7 +144,7 @@ class Reader {
     for (const auto& [key, value] : obj.items()) {
       if (key == "comment") continue;
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
-        problem(where, "unknown field \"" + key + "\"");
+        problem(where, "unknown field " + quote(key));
     }
   }
 
@@ -184,7 +196,7 @@ class Reader {
     if (v.is_string()) {
       for (const Clip::Label& l : owner.labels)
         if (l.name == v.get<std::string>()) return l.frame;
-      problem(where, "no frame label \"" + v.get<std::string>() + "\" in " + owner.className);
+      problem(where, "no frame label " + quote(v.get<std::string>()) + " in " + prefix(owner.className, LONGEST_QUOTE));
       return std::nullopt;
     }
     problem(where, "a frame is a number from 1 or a frame label, not " + brief(v));
@@ -480,7 +492,7 @@ class Reader {
         t.text[""] = texts.get<std::string>();
       } else if (texts.is_object()) {
         for (const auto& [lang, value] : texts.items()) {
-          if (!isLanguage(lang)) problem(where, "a text's languages are \"en\", \"tc\" and \"sc\", not \"" + lang + "\"");
+          if (!isLanguage(lang)) problem(where, "a text's languages are \"en\", \"tc\" and \"sc\", not " + quote(lang));
           else if (!value.is_string()) problem(where + "/text/" + lang, "a text is a string");
           else t.text[lang] = value.get<std::string>();
         }
@@ -505,7 +517,7 @@ bool SymbolReader::read(const json& doc, const std::string& fileName, std::vecto
     return false;
   }
   for (const auto& [key, value] : doc.items())
-    if (key != "symbols" && key != "comment") reader.problem("", "unknown field \"" + key + "\"");
+    if (key != "symbols" && key != "comment") reader.problem("", "unknown field " + quote(key));
   for (const auto& [className, value] : doc["symbols"].items()) {
     if (className.empty()) {
       reader.problem("", "a symbol needs a class name");
