@@ -141,7 +141,8 @@ class Reader {
 
  private:
   void checkKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& where) {
-    for (const auto& [key, value] : obj.items()) {
+    for (const auto& item : obj.items()) {
+      const std::string& key = item.key();
       if (key == "comment") continue;
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
         problem(where, "unknown field " + quote(key));
@@ -539,6 +540,11 @@ bool SymbolReader::readFile(const std::string& path, std::vector<SymbolSpec>& ou
   std::error_code sizeError;
   if (auto size = std::filesystem::file_size(path, sizeError); !sizeError) text.reserve(size);
   text.assign(std::istreambuf_iterator<char>(in), {});
+  return readText(text, fileName, out, problems);
+}
+
+bool SymbolReader::readText(std::string_view text, const std::string& fileName, std::vector<SymbolSpec>& out,
+                            std::vector<std::string>& problems) {
   if (nestsDeeper(text, MAX_DEPTH)) {
     problems.push_back(fileName + ": values nested more than " + std::to_string(MAX_DEPTH) + " deep; file skipped");
     return false;

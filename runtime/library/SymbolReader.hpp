@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -21,6 +22,9 @@ class SymbolReader {
   /// a number no double can hold, or nests deeper than MAX_DEPTH) or is not of the expected shape; nothing
   /// of it is kept then.
   static bool readFile(const std::string& path, std::vector<SymbolSpec>& out, std::vector<std::string>& problems);
+  /// Reads a file's text, as readFile does once it has the bytes; `fileName` names it as in read().
+  static bool readText(std::string_view text, const std::string& fileName, std::vector<SymbolSpec>& out,
+                       std::vector<std::string>& problems);
   /// Reads a parsed document; `fileName` names it in problems and in each spec's `file`.
   static bool read(const nlohmann::json& doc, const std::string& fileName, std::vector<SymbolSpec>& out,
                    std::vector<std::string>& problems);
