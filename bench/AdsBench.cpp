@@ -7,9 +7,12 @@
 #include <thread>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include "game/lib/ad/TaloAD.hpp"
+#include "game/lib/ad/TaloADPicture.hpp"
+#include "game/lib/ad/TaloADPictureCheck.hpp"
 #include "runtime/anim/TweenEngine.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/display/Bitmap.hpp"
@@ -166,6 +169,48 @@ BENCHMARK(BM_FrameWhileAdsDownload)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(3.0)
     ->UseRealTime();
+
+/// The largest banner allowed, 1024 x 512 of noise, as PNG (about 1.6 MB) or JPEG.
+std::string largestPicture(bool jpeg) {
+  rt::BitmapData picture(1024, 512);
+  auto* pixels = static_cast<std::uint32_t*>(picture.surface()->pixels);
+  std::uint32_t state = 777u;
+  for (int i = 0; i < 1024 * 512; ++i) {
+    state = state * 1664525u + 1013904223u;
+    pixels[i] = 0xFF000000u | (state >> 8);
+  }
+  std::string path = std::string("/tmp/durar-ads-bench-largest.") + (jpeg ? "jpg" : "png");
+  if (jpeg) IMG_SaveJPG(picture.surface(), path.c_str(), 90);
+  else rt::savePng(picture, path);
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[8192];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  std::remove(path.c_str());
+  return bytes;
+}
+
+/// The structural walk that runs before every banner picture is decoded, beside the decode itself.
+void BM_BannerPicture(benchmark::State& state) {
+  const bool jpeg = state.range(0) == 1, decode = state.range(1) == 1;
+  const std::string bytes = largestPicture(jpeg);
+  for (auto _ : state) {
+    if (decode) {
+      std::string why;
+      benchmark::DoNotOptimize(durar::TaloADPicture::decode(bytes, durar::TaloADLimits{}, why));
+    } else {
+      benchmark::DoNotOptimize(durar::TaloADPictureCheck::check(bytes, 1024, 512));
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+  std::string label = jpeg ? "JPEG " : "PNG ";
+  label += std::to_string(bytes.size());
+  label += decode ? " bytes, check and decode" : " bytes, check only";
+  state.SetLabel(label);
+}
+BENCHMARK(BM_BannerPicture)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"jpeg", "decode"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "runtime/display/Shape.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/library/SymbolReader.hpp"
 
 namespace {
 
@@ -54,6 +55,18 @@ void BM_AdvanceStage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AdvanceStage)->Arg(1)->Arg(10)->Arg(100);
+
+/// Reading the game's largest library file, as the start does for every file.
+void BM_ReadLibraryFile(benchmark::State& state) {
+  const std::string path = DURAR_BENCH_SOURCE_DIR "/assets/library/find-level.json";
+  for (auto _ : state) {
+    std::vector<rt::SymbolSpec> specs;
+    std::vector<std::string> problems;
+    benchmark::DoNotOptimize(rt::SymbolReader::readFile(path, specs, problems));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadLibraryFile);
 
 }  // namespace
 

@@ -42,8 +42,11 @@ std::shared_ptr<Shape> buildShape(const SymbolSpec::Shape& s) {
 
 /// Takes the innermost class name off the stack of symbols being built.
 struct PopOnExit {
-  std::vector<std::string>& stack;
+  explicit PopOnExit(std::vector<std::string>& s) : stack(s) {}
+  PopOnExit(const PopOnExit&) = delete;
+  PopOnExit& operator=(const PopOnExit&) = delete;
   ~PopOnExit() { stack.pop_back(); }
+  std::vector<std::string>& stack;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -20,13 +22,74 @@ const char* typeName(const json& v) { return v.type_name(); }
 
 bool isLanguage(const std::string& code) { return code == "en" || code == "tc" || code == "sc"; }
 
+/// At most `budget` characters of `v` written as JSON, with "..." when cut: a problem quotes a bad value, and
+/// a value can be as large as the file. Recursion is bounded by the budget, as every level spends some of it.
+void writeBrief(const json& v, std::string& out, std::size_t budget) {
+  if (out.size() >= budget) return;
+  if (v.is_array() || v.is_object()) {
+    out += v.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = v.begin(); it != v.end() && out.size() < budget; ++it) {
+      if (!first) out += ", ";
+      first = false;
+      if (v.is_object()) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ": ";
+      writeBrief(*it, out, budget);
+    }
+    out += v.is_array() ? ']' : '}';
+  } else {
+    out += v.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+}
+
+constexpr std::size_t LONGEST_QUOTE = 60;
+
+/// `text` cut to `longest` bytes (on a character's boundary), with "..." when cut.
+std::string prefix(std::string_view text, std::size_t longest) {
+  if (text.size() <= longest) return std::string(text);
+  std::size_t cut = longest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+std::string brief(const json& v) {
+  std::string out;
+  writeBrief(v, out, LONGEST_QUOTE);
+  return prefix(out, LONGEST_QUOTE);
+}
+
+/// A name from the file (a field, a language, a label), in quotes and cut short.
+std::string quote(std::string_view name) { return "\"" + prefix(name, LONGEST_QUOTE) + "\""; }
+
+/// Whether arrays and objects in `text` nest deeper than `limit`. A quick pass before parsing: the parser
+/// keeps its own stack, but whatever walks the document afterwards recurses. Brackets inside strings do not
+/// count; malformed text is left for the parser to report.
+bool nestsDeeper(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 /// One file's reading: where problems go and how they are named.
 class Reader {
  public:
   Reader(std::string file, std::vector<std::string>& problems) : file_(std::move(file)), problems_(problems) {}
 
   void problem(const std::string& where, const std::string& what) {
-    problems_.push_back(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    // A path holds class and label names from the file, which can be of any length.
+    problems_.push_back(file_ + ": " + (where.empty() ? "" : prefix(where, 4 * LONGEST_QUOTE) + ": ") + what);
   }
 
   std::optional<SymbolSpec> symbol(const std::string& className, const json& v) {
@@ -78,10 +141,11 @@ class Reader {
 
  private:
   void checkKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& where) {
-    for (const auto& [key, value] : obj.items()) {
+    for (const auto& item : obj.items()) {
+      const std::string& key = item.key();
       if (key == "comment") continue;
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
-        problem(where, "unknown field \"" + key + "\"");
+        problem(where, "unknown field " + quote(key));
     }
   }
 
@@ -133,10 +197,10 @@ class Reader {
     if (v.is_string()) {
       for (const Clip::Label& l : owner.labels)
         if (l.name == v.get<std::string>()) return l.frame;
-      problem(where, "no frame label \"" + v.get<std::string>() + "\" in " + owner.className);
+      problem(where, "no frame label " + quote(v.get<std::string>()) + " in " + prefix(owner.className, LONGEST_QUOTE));
       return std::nullopt;
     }
-    problem(where, "a frame is a number from 1 or a frame label, not " + v.dump());
+    problem(where, "a frame is a number from 1 or a frame label, not " + brief(v));
     return std::nullopt;
   }
 
@@ -429,7 +493,7 @@ class Reader {
         t.text[""] = texts.get<std::string>();
       } else if (texts.is_object()) {
         for (const auto& [lang, value] : texts.items()) {
-          if (!isLanguage(lang)) problem(where, "a text's languages are \"en\", \"tc\" and \"sc\", not \"" + lang + "\"");
+          if (!isLanguage(lang)) problem(where, "a text's languages are \"en\", \"tc\" and \"sc\", not " + quote(lang));
           else if (!value.is_string()) problem(where + "/text/" + lang, "a text is a string");
           else t.text[lang] = value.get<std::string>();
         }
@@ -454,7 +518,7 @@ bool SymbolReader::read(const json& doc, const std::string& fileName, std::vecto
     return false;
   }
   for (const auto& [key, value] : doc.items())
-    if (key != "symbols" && key != "comment") reader.problem("", "unknown field \"" + key + "\"");
+    if (key != "symbols" && key != "comment") reader.problem("", "unknown field " + quote(key));
   for (const auto& [className, value] : doc["symbols"].items()) {
     if (className.empty()) {
       reader.problem("", "a symbol needs a class name");
@@ -472,17 +536,44 @@ bool SymbolReader::readFile(const std::string& path, std::vector<SymbolSpec>& ou
     problems.push_back(fileName + ": cannot be read; file skipped");
     return false;
   }
+  std::string text;
+  std::error_code sizeError;
+  if (auto size = std::filesystem::file_size(path, sizeError); !sizeError) text.reserve(size);
+  text.assign(std::istreambuf_iterator<char>(in), {});
+  return readText(text, fileName, out, problems);
+}
+
+bool SymbolReader::readText(std::string_view text, const std::string& fileName, std::vector<SymbolSpec>& out,
+                            std::vector<std::string>& problems) {
+  if (nestsDeeper(text, MAX_DEPTH)) {
+    problems.push_back(fileName + ": values nested more than " + std::to_string(MAX_DEPTH) + " deep; file skipped");
+    return false;
+  }
   json doc;
   try {
-    doc = json::parse(in);
+    doc = json::parse(text);
   } catch (const json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "line" on.
     std::string where = e.what();
     if (auto at = where.find("line "); at != std::string::npos) where = where.substr(at);
     problems.push_back(fileName + ": not valid JSON (" + where + "); file skipped");
     return false;
+  } catch (const json::exception& e) {
+    // A number too large for a double, say: "[json.exception.out_of_range.406] number overflow ...".
+    std::string what = e.what();
+    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    problems.push_back(fileName + ": cannot be read (" + what + "); file skipped");
+    return false;
   }
-  return read(doc, fileName, out, problems);
+  // Any other fault in reading the document costs this file only, as a malformed one does.
+  const std::size_t kept = out.size();
+  try {
+    return read(doc, fileName, out, problems);
+  } catch (const std::exception& e) {
+    out.resize(kept);
+    problems.push_back(fileName + ": cannot be read (" + e.what() + "); file skipped");
+    return false;
+  }
 }
 
 }  // namespace rt

@@ -1,4 +1,7 @@
 // The game started as a player starts it: the real executable, headless, driven by a script.
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/Executable.hpp"
@@ -61,6 +64,45 @@ TEST_F(GameStartE2E, TheVersionShowsTheSettingsWithKeysMasked) {
     EXPECT_NE(r.out.find(setting), std::string::npos) << setting << "\n" << r.out;
   EXPECT_EQ(r.out.find("DURARANDROID0000KEY1"), std::string::npos) << "a key is never shown";
   EXPECT_NE(r.out.find("analyticsKeyAndroid: ****"), std::string::npos) << r.out;
+}
+
+/// The built assets, seen through links, with one more library file beside the game's own.
+std::string assetsWithLibraryFile(const std::string& root, const std::string& name, const std::string& text) {
+  namespace fs = std::filesystem;
+  const fs::path built = rt::test::assetDir(), assets = fs::path(root) / "assets";
+  fs::create_directories(assets / "library");
+  for (const auto& entry : fs::directory_iterator(built))
+    if (entry.path().filename() != "library") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(built / "library"))
+    fs::create_symlink(entry.path(), assets / "library" / entry.path().filename());
+  std::ofstream(assets / "library" / name) << text;
+  return assets.string();
+}
+
+TEST_F(GameStartE2E, ALibraryFileTheReaderCannotTakeIsSkippedAndTheGameStarts) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"100,000 nested [] in a key frame's frame",
+       R"({"symbols": {"Bad": {"kind": "clip", "children": [{"symbol": "X", "keys": [{"frame": )" +
+           std::string(100000, '[') + std::string(100000, ']') + "}]}]}}}",
+       "zz-extra.json: values nested more than 64 deep; file skipped"},
+      {"a number too large for a double", R"({"symbols": {"Bad": {"kind": "clip"}}, "comment": 1e999})",
+       "zz-extra.json: cannot be read (number overflow parsing '1e999'); file skipped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::test::TempDir root;
+    const std::string assets = assetsWithLibraryFile(root.str(), "zz-extra.json", c.text);
+    write("start.txt", "wait 1100\ndump d.json\n");
+    Result r = durar("--headless --script start.txt --data-dir data --assets " + quote(assets));
+    ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find(c.log), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_EQ(readJson(path("d.json"))["state"]["sceneMain"]["screen"], "ZOVa_ChooseLanguage");
+  }
 }
 
 }  // namespace

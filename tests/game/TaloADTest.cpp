@@ -34,6 +34,7 @@
 #include "runtime/net/UrlOpener.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "tests/game/GateTaps.hpp"
+#include "tests/game/PictureBytes.hpp"
 #include "tests/support/Executable.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/TestApp.hpp"
@@ -516,6 +517,41 @@ TEST_F(HouseAds, APictureThatFailsCostsOnlyItsOwnAdvertisement) {
     ASSERT_TRUE(settle());
     ASSERT_TRUE(TaloAD::showing());
     EXPECT_NE(TaloAD::adRandomNum(), 1);
+  }
+}
+
+TEST_F(HouseAds, PicturesWhoseLengthsRunPastTheirEndAreLeftOutAndFramesGoOn) {
+  // A good 300 x 80 PNG with a gAMA chunk after its header, and two faults of it that once held the decoder
+  // for ever: one byte changed so that the gAMA chunk claims 0x3A000004 bytes, and a bKGD chunk whose length
+  // runs past the end.
+  const std::string good = test::afterHeader(png(300, 80, 0xFF8FD3F4u), test::pngChunk("gAMA", test::bigEndian32(45455)));
+  std::string gamma = good;
+  gamma[33] = '\x3A';
+  const std::string background =
+      test::afterHeader(png(300, 80, 0xFF8FD3F4u), test::pngChunk("bKGD", std::string(6, '\0'), 0x7FFF0000));
+  ads.serve("/gamma.png", {gamma, "image/png"});
+  ads.serve("/good.png", {good, "image/png"});
+  ads.serve("/background.png", {background, "image/png"});
+  ListSpec s = goodList(3);
+  s.img = {ads.url("/gamma.png"), ads.url("/good.png"), ads.url("/background.png")};
+  serveList(s);
+  init();
+  screenOnStage()->addChild(TaloAD::getInstance());
+  std::optional<bool> drawnWhenShown;  // whether the first frame after the banner filled was drawn
+  ASSERT_TRUE(runUntil([&] {
+    const bool settled = app->pollNetwork() == 0;  // delivers what has arrived
+    const bool drawn = app->presentIfChanged();
+    if (TaloAD::showing() && !drawnWhenShown) drawnWhenShown = drawn;
+    return settled && TaloAD::showing();
+  })) << "the frames stopped, or the banner never filled";
+  EXPECT_EQ(drawnWhenShown, true) << "the frame with the banner was drawn";
+  EXPECT_EQ(TaloAD::loadedCount(), 1) << "only the good picture";
+  EXPECT_EQ(TaloAD::adRandomNum(), 1);
+  EXPECT_EQ(shownWidth(), 300);
+  for (int i = 0; i < 4; ++i) {
+    TaloAD::getInstance(144, 0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(TaloAD::adRandomNum(), 1) << "the other advertisements are left out";
   }
 }
 

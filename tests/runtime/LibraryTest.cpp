@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "runtime/display/SimpleButton.hpp"
 #include "runtime/display/TextField.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/library/SymbolReader.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "tests/support/TestApp.hpp"
 
@@ -192,6 +195,113 @@ TEST_F(LibraryFiles, MalformedFilesAreSkippedAndNamed) {
   Library nowhere((dir.path() / "missing").string(), dir.str());
   EXPECT_TRUE(nowhere.classNames().empty());
   EXPECT_EQ(nowhere.problems().size(), 1u);
+}
+
+/// A clip whose one child has a keyframe at `frame` (JSON text), and a good symbol beside it.
+std::string withKeyFrame(const std::string& frame) {
+  return R"({"symbols": {"Kept": {"kind": "clip"}, "Moving": {"kind": "clip", "frames": 9, "children": [
+    {"name": "dot", "shape": {"type": "circle", "radius": 4, "fill": "#D8342C"}, "keys": [{"frame": )" +
+         frame + R"(, "x": 5}]}]}}})";
+}
+
+std::string nested(int depth, const std::string& inner = "1") {
+  return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST_F(LibraryFiles, FilesTheReaderCannotTakeAreSkippedByNameAndTheRestLoads) {
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"deep.json", withKeyFrame(nested(100000)), "deep.json: values nested more than 64 deep; file skipped"},
+      {"deep-open.json", withKeyFrame(std::string(100000, '{')), "deep-open.json: values nested more than 64 deep"},
+      {"overflow.json", withKeyFrame("1e999"),
+       "overflow.json: cannot be read (number overflow parsing '1e999'); file skipped"},
+      {"minus.json", R"({"symbols": {"Kept": {"kind": "clip"}}, "comment": -1e999})",
+       "minus.json: cannot be read (number overflow parsing '-1e999'); file skipped"},
+      {"digits.json", R"({"symbols": {"Kept": {"kind": "clip", "frames": 1)" + std::string(400, '0') + "}}}",
+       "digits.json: cannot be read (number overflow parsing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    rt::test::TempDir one;
+    write(one.path() / "a-good.json", R"({"symbols": {"Good": {"kind": "clip"}}})");
+    write(one.path() / c.file, c.text);
+    Library lib(one.str(), one.str());
+    EXPECT_TRUE(lib.has("Good")) << "the other files load";
+    EXPECT_FALSE(lib.has("Kept")) << "nothing of a skipped file is kept";
+    ASSERT_EQ(lib.problems().size(), 1u);
+    EXPECT_EQ(lib.problems()[0].rfind(c.problem, 0), 0u) << lib.problems()[0];
+  }
+
+  // Nesting is counted outside strings only, and a file as deep as the limit is read.
+  rt::test::TempDir one;
+  write(one.path() / "brackets.json",
+        R"({"symbols": {"Kept": {"kind": "text", "text": ")" + std::string(5000, '[') + R"(\"{"}}, "comment": )" +
+            nested(rt::SymbolReader::MAX_DEPTH - 1) + "}");
+  Library lib(one.str(), one.str());
+  EXPECT_TRUE(lib.has("Kept"));
+  EXPECT_TRUE(lib.problems().empty()) << lib.problems().front();
+}
+
+TEST_F(LibraryFiles, AProblemQuotesOnlyTheStartOfWhatIsWrong) {
+  std::string wide = "[0";
+  for (int i = 1; i < 100000; ++i) wide += ", " + std::to_string(i);
+  wide += "]";
+  const std::string longName(100000, 'n');
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* start;  // of what the problem quotes
+  };
+  const Case cases[] = {
+      {"a nested frame", withKeyFrame(nested(50)), "a frame is a number from 1 or a frame label, not [[[[[[["},
+      {"a wide frame", withKeyFrame(wide), "a frame is a number from 1 or a frame label, not [0, 1, 2, 3, "},
+      {"an object for a frame", withKeyFrame(R"({"frame": {"frame": )" + wide + "}}"),
+       "a frame is a number from 1 or a frame label, not {\"frame\": {\"frame\": [0, 1"},
+      {"a long label", withKeyFrame("\"" + longName + "\""), "no frame label \"nnnnn"},
+      {"a long field name", R"({"symbols": {"Kept": {"kind": "clip", ")" + longName + R"(": 1}}})",
+       "unknown field \"nnnnn"},
+      {"a long class name", R"({"symbols": {")" + longName + R"(": {"kind": "clip", "frame": 1}}})", "nnnnn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::test::TempDir one;
+    write(one.path() / "lib.json", c.text);
+    Library lib(one.str(), one.str());
+    ASSERT_EQ(lib.problems().size(), 1u);
+    const std::string& problem = lib.problems()[0];
+    EXPECT_NE(problem.find(c.start), std::string::npos) << problem.substr(0, 300);
+    EXPECT_LT(problem.size(), 400u) << problem.substr(0, 300);
+  }
+}
+
+TEST_F(LibraryFiles, EveryCorpusFileLoadsOrIsSkippedByName) {
+  namespace fs = std::filesystem;
+  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/library";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty()) << corpus;
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    rt::test::TempDir one;
+    fs::copy_file(file, one.path() / name);
+    Library lib(one.str(), one.str());
+    for (const std::string& problem : lib.problems()) {
+      EXPECT_EQ(problem.rfind(name + ": ", 0), 0u) << "every problem names its file: " << problem.substr(0, 200);
+      EXPECT_LT(problem.size(), 1000u) << problem.substr(0, 200);
+    }
+    if (name.starts_with("seed-")) {
+      EXPECT_TRUE(lib.problems().empty()) << lib.problems().front();
+      EXPECT_GE(lib.classNames().size(), 5u);
+    }
+    // Whatever was kept can be made.
+    for (const std::string& className : lib.classNames()) EXPECT_NE(lib.create(className), nullptr) << className;
+  }
 }
 
 TEST_F(LibraryFiles, BadSymbolsAreReportedAndLeftOut) {

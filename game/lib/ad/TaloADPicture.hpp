@@ -8,9 +8,9 @@
 
 namespace durar {
 
-/// Turns a downloaded banner picture into a bitmap. Banners are PNG or JPEG, told apart by their bytes; the
-/// header's size is checked against the caps before anything is decoded, so a small file that would unpack
-/// into a huge picture is refused.
+/// Turns a downloaded banner picture into a bitmap. Banners are PNG or JPEG, told apart by their bytes; their
+/// structure and size are checked (TaloADPictureCheck) before anything is decoded, so neither a small file
+/// that would unpack into a huge picture nor one whose lengths point past its end reaches the decoder.
 class TaloADPicture {
  public:
   TaloADPicture() = delete;
