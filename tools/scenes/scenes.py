@@ -199,15 +199,15 @@ def scene_e1(svg, rng):
                       depth=0.3)
     details.spider_on_thread(svg, 560, 420, 0, 1.2)
     # the vine the stick insect holds, and the insect
-    ox, oy, angle, L, scale = 112, 735, -64, 300, 1.25
+    ox, oy, angle, L, scale = 90, 700, -52, 300, 1.35
     a = math.radians(angle)
     plants.stem(svg, rng, [(ox - math.cos(a) * 200, oy - math.sin(a) * 200), (ox, oy),
                            (ox + math.cos(a) * 500, oy + math.sin(a) * 500)], 9, 6, "#4E9A3A", "#9BD56B", 0)
-    look = camo({"body": "#6EA944", "light": "#A6D670", "dark": "#3C7028"}, {"body": "#4E9A3A", "light": "#9BD56B", "dark": "#2F6B30"}, 0.6)
+    look = {"body": "#84B04A", "light": "#BCDC7C", "dark": "#46702A"}
     out = place(svg, rng, "stick", look, ox, oy, angle, scale, shadow=0.15, length=L)
     fg_open(svg)
     # leaves of the near vine cross the insect's body
-    bean_leaf(svg, rng, 150, 600, 78, -150, "#4E9A3A", "#9BD56B")
+    bean_leaf(svg, rng, 150, 600, 66, -150, "#4E9A3A", "#9BD56B")
     bean_leaf(svg, rng, 214, 520, 70, 20, "#4E9A3A", "#9BD56B")
     for x in (20, 610):
         plants.twig(svg, rng, [(x, H + 10), (x + 3, H * 0.5), (x + 6, -10)], 16, 12, "#C8A870", knots=False)
@@ -432,8 +432,8 @@ def scene_d3(svg, rng):
     details.hoverfly(svg, 120, 200, 1.4, 30)
     details.feather(svg, 340, 860, 70, -10, "#6A6460", "#4A4440")
     cx, cy = 470, 440
-    look = {"body": "#A8A49C", "light": "#D4D2CA", "dark": "#56524C", "antenna": "#4A4844", "feathered": False}
-    out = trunk_moth(svg, rng, look, "underwing", 27, cx, cy, 6, 1.1)
+    look = {"body": "#A8968A", "light": "#D4C8BA", "dark": "#3E3430", "antenna": "#3E3430", "feathered": False}
+    out = trunk_moth(svg, rng, look, "underwing", 27, cx, cy, 6, 1.25)
     fg_open(svg)
     details.lenticels(svg, rng, cx - 80, cy - 50, cx + 80, cy + 60, 9, "#3A3834", 0.8)
     fg_close(svg)
