@@ -88,7 +88,7 @@ def scene_a1(svg, rng):
     mantis low on the left on a bent stem."""
     W, H = svg.width, svg.height
     meadow_back(svg, rng, top="#C8ECF4", mid="#B4DC8E", low="#6AA84A")
-    details.sun_flecks(svg, rng, 0, 0, W, H * 0.5, 14, 40, 110, opacity=0.3)
+    details.sun_flecks(svg, rng, 0, 0, W, H * 0.5, 14, rmin=40, rmax=110, opacity=0.3)
     plants.grass(svg, rng, -20, W + 20, H * 0.3, H * 0.6, int(W * 1.1), "#5A9A40", "#B4DE82", H * 0.32, 7, depth0=0.75, depth1=0.45)
     for _ in range(14):
         x = rng.uniform(0, W)
@@ -104,9 +104,9 @@ def scene_a1(svg, rng):
     for x, y, r in ((980, 470, 20), (1090, 560, 17), (760, 640, 18), (520, 720, 15)):
         plants.stem(svg, rng, [(x + 10, H + 10), (x + 4, (y + H) / 2), (x, y)], 5, 3, "#4E8A3A", "#9BD56B", 0)
         plants.flower(svg, rng, x, y, r, "#FFF8E7", petals=14)
-    details.bee(svg, 985, 462, 1.1, 30)
-    details.hoverfly(svg, 690, 300, 1.3, -20)
-    details.seed_pods(svg, rng, 1150, 700, 1.3, 15)
+    details.bee(svg, 985, 462, 1.1, -60)
+    details.hoverfly(svg, 690, 300, 1.3, -110)
+    details.pea_pods(svg, rng, 1150, 700, 1.3, 15)
     # the stem the mantis stands on, bent low across the left
     cx, cy, angle, scale = 300, 600, -14, 1.45
     a = math.radians(angle)
@@ -115,7 +115,7 @@ def scene_a1(svg, rng):
     plants.stem(svg, rng, [(cx - math.cos(a) * 420 + nx, cy - math.sin(a) * 420 + ny), (cx + nx, cy + ny),
                            (cx + math.cos(a) * 330 + nx, cy + math.sin(a) * 330 + ny + 30)], 16, 9, "#4E9A3A", "#9BD56B", 0)
     for t in (-0.9, -0.6, 0.45, 0.8):
-        details.dew(svg, rng, cx + math.cos(a) * 380 * t + nx - 4, cy + math.sin(a) * 380 * t + ny - 12,
+        details.dewdrops(svg, rng, cx + math.cos(a) * 380 * t + nx - 4, cy + math.sin(a) * 380 * t + ny - 12,
                     cx + math.cos(a) * 380 * t + nx + 4, cy + math.sin(a) * 380 * t + ny - 8, 1, 4, 6)
     look = {"body": "#B8E25E", "light": "#EEF9B4", "dark": "#6A9E36"}
     out = place(svg, rng, "mantis", look, cx, cy, angle, scale)
@@ -187,7 +187,7 @@ def scene_e1(svg, rng):
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#D2ECF2"), (0.45, "#A8D090"), (1, "#4A7A36")])
     ground.bokeh(svg, rng, 26, [far("#5FAF4A", 0.5), "#FFF3C2", far("#2F7D3A", 0.5)], 30, 90, sd=20)
-    details.sun_flecks(svg, rng, 0, 0, W, H * 0.6, 10, 30, 70, opacity=0.35)
+    details.sun_flecks(svg, rng, 0, 0, W, H * 0.6, 10, rmin=30, rmax=70, opacity=0.35)
     canes = [60, 170, 300, 420, 540, 630]
     for depth, spread in ((0.55, 45), (0.3, 20)):
         for cx in canes:
@@ -199,7 +199,7 @@ def scene_e1(svg, rng):
                       depth=0.3)
     details.spider_on_thread(svg, 560, 420, 0, 1.2)
     # the vine the stick insect holds, and the insect
-    ox, oy, angle, L, scale = 90, 700, -52, 300, 1.35
+    ox, oy, angle, L, scale = 90, 700, -52, 300, 1.45
     a = math.radians(angle)
     plants.stem(svg, rng, [(ox - math.cos(a) * 200, oy - math.sin(a) * 200), (ox, oy),
                            (ox + math.cos(a) * 500, oy + math.sin(a) * 500)], 9, 6, "#4E9A3A", "#9BD56B", 0)
@@ -213,7 +213,7 @@ def scene_e1(svg, rng):
         plants.twig(svg, rng, [(x, H + 10), (x + 3, H * 0.5), (x + 6, -10)], 16, 12, "#C8A870", knots=False)
         bean_vine(svg, rng, x + 6, -10, H + 10, "#3F8A32", "#8FCB60", 0, leaves=6)
     plants.grass(svg, rng, -20, W + 20, H * 0.94, H + 30, 120, "#2F6B30", "#7DBB4A", 110, 10, depth0=0, depth1=0)
-    details.pebbles(svg, rng, 450, 880, 5, 9, ["#A89A88", "#C8BCA8", "#8A7A68"])
+    details.pebbles(svg, rng, 450, 880, 5, 27, ["#A89A88", "#C8BCA8", "#8A7A68"], 5, 12)
     fg_close(svg)
     ground.light(svg, (0.85, 0.05), strength=0.3)
     return [out]
@@ -274,7 +274,7 @@ def scene_b1(svg, rng):
     for _ in range(22):
         plants.leaf(svg, rng, rng.uniform(-100, W), rng.uniform(-50, H), rng.uniform(160, 280), rng.uniform(45, 70),
                     rng.uniform(0, 360), "#3E8A34", "#7CC45A", "#2A5E22", rng.uniform(0.4, 0.65), veins=6)
-    details.sun_flecks(svg, rng, 0, 0, W, H, 16, 40, 100, opacity=0.3)
+    details.sun_flecks(svg, rng, 0, 0, W, H, 16, rmin=40, rmax=100, opacity=0.3)
     branch = [(-20, 150), (300, 130), (700, 190), (1000, 300), (1300, 330)]
     plants.twig(svg, rng, branch, 26, 12, "#7A6440")
     low = [(-20, 760), (400, 700), (800, 660), (1300, 600)]
@@ -287,15 +287,15 @@ def scene_b1(svg, rng):
     lime(svg, 905, 372, 28)
     for x, y in ((640, 560), (1180, 540), (300, 690)):
         blossom(svg, rng, x, y, 16)
-    details.ant_trail(svg, rng, [(1300, 328), (1000, 296), (700, 186), (560, 160)], 9, 1.1)
-    details.shield_bug(svg, 1000, 600, 1.3, -30, "#4E8A2C", "#C8D870")
+    details.ant_trail(svg, [(1300, 328), (1000, 296), (700, 186), (560, 160)], every=80, s=1.1)
+    details.shield_bug(svg, 1000, 600, 1.3, "#4E8A2C", -30)
     # the leaf the caterpillar lies on: its midrib runs along the leaf's axis
     cx, cy, angle = 380, 250, 12
     a = math.radians(angle)
     ox, oy = cx - math.cos(a) * 123, cy - math.sin(a) * 123
     plants.leaf(svg, rng, ox - math.cos(a) * 210, oy - math.sin(a) * 210, 700, 165, angle, "#3E8A34", "#7CC45A", "#B8DC88", 0,
                 veins=10)
-    details.dew(svg, rng, 160, 200, 700, 300, 5, 3, 6)
+    details.dewdrops(svg, rng, 160, 200, 700, 300, 5, 3, 6)
     look = {"body": "#A6DA5A", "light": "#E2F6A0", "dark": "#5E9A30", "band": "#FFF8E7", "spot": "#5E9EC8"}
     out = place(svg, rng, "caterpillar", look, ox, oy, angle, 2.1, segments=12)
     fg_open(svg)
@@ -333,14 +333,13 @@ def scene_c1(svg, rng):
             ground.lichen(svg, rng, x - r * 0.5, y - r * 0.4, x + r * 0.4, y + r * 0.1, 6, ["#C8C49A", "#B8B890", "#D8D4B0"], 3, 8)
     ground.stone(svg, rng, 900, 600, 290, 150, "#C49870", "#F3D8B0", 0, 105, grain=grain)
     ground.stone_grain(svg, grain, "#5A3E28", "#FFF3D6", 100)
-    look = {"body": "#7A5434", "light": "#C09060", "dark": "#3A2414", "stripe": "#2A1A10"}
+    look = {"body": "#6E4828", "light": "#B88650", "dark": "#2E1C0E", "stripe": "#1E120A"}
     details.leaf_shadows(svg, rng, 0, 0, W, H * 0.6, 30, 80)
-    details.woodlouse(svg, 300, 520, 1.3, 70)
-    details.woodlouse(svg, 340, 545, 1.0, 40)
-    details.acorn_cup(svg, 560, 250, 1.4, 20)
-    details.acorn_cup(svg, 610, 262, 1.2, -30, nut=False)
+    details.woodlouse(svg, 300, 520, 1.3, angle=-20)
+    details.woodlouse(svg, 340, 545, 1.0, angle=-50)
+    details.acorn_cups(svg, rng, 585, 256, 3, 1.3)
     details.feather(svg, 180, 330, 90, -30)
-    details.pebbles(svg, rng, 640, 720, 7, 11, ["#D8D0C0", "#A89A88", "#8A8278", "#E8DCC8"])
+    details.pebbles(svg, rng, 640, 720, 7, 33, ["#D8D0C0", "#A89A88", "#8A8278", "#E8DCC8"], 7, 15)
     out = place(svg, rng, "skink", look, 950, 610, 8, 1.9)
     fg_open(svg)
     ground.stone(svg, rng, 120, 860, 220, 110, "#B88A64", "#E8C79E", 0, 101)
@@ -364,8 +363,8 @@ def scene_d1(svg, rng):
     ground.bark(svg, rng, -10, -10, W + 20, H + 20, "#4E463C", "#7A7060", "#221E18", 7, fissures=30)
     ground.lichen(svg, rng, 0, 0, W, H, 40, ["#7A8468", "#8A907A", "#6A7458"], 3, 9)
     details.moss(svg, rng, 0, H * 0.8, W, H, 30, ["#4E6A2A", "#5E7A34", "#3E5A22"], 8, 22)
-    details.woodlouse(svg, 500, 640, 1.1, 160, "#6A6660")
-    details.banded_snail(svg, 470, 300, 0.85, -1, "#E8D890", "#4A3020", "#B8A890")
+    details.woodlouse(svg, 500, 640, 1.1, "#6A6660", 70)
+    details.banded_snail(svg, 470, 300, 0.85, "#E8D890", "#4A3020", "#B8A890", -90)
     details.spider_on_thread(svg, 120, 720, -10, 1.1, "#3A3028", "#D8C8A0")
     look = {"body": "#F2F0E6", "light": "#FFFFFA", "dark": "#3E3A34", "antenna": "#5A5048"}
     out = trunk_moth(svg, rng, look, "pepper", 7, 190, 255, 14, 1.3)
@@ -383,17 +382,17 @@ def scene_d2(svg, rng):
     details.moss(svg, rng, 0, 0, W, H, 160, ["#5E8A2E", "#7AA040", "#4A7424", "#8AB04A"], 6, 18)
     ground.lichen(svg, rng, 0, 0, W, H, 700, lich, 3, 15)
     cx, cy = 470, 655
-    look = camo({"body": "#8AA868", "light": "#C8DA9C", "dark": "#3E4A2A", "blotches": ["#5E7A40", "#B8CC86", "#3E4A2A"],
-                 "antenna": "#4E5A3A"}, {"body": "#8A9A6A", "light": "#C8D8A0", "dark": "#4A4A36"}, 0.25)
-    out = trunk_moth(svg, rng, look, "lichen", 17, cx, cy, -30, 1.2)
+    look = camo({"body": "#8EAC6C", "light": "#D4E2AC", "dark": "#2A3220", "blotches": ["#5E7A40", "#C8D898", "#2A3220"],
+                 "antenna": "#4E5A3A"}, {"body": "#8A9A6A", "light": "#C8D8A0", "dark": "#4A4A36"}, 0.15)
+    out = trunk_moth(svg, rng, look, "lichen", 17, cx, cy, -30, 1.3)
     fg_open(svg)
     ivy(svg, rng, 3)
     ground.lichen(svg, rng, cx - 70, cy - 60, cx + 70, cy + 60, 16, lich, 3, 7)
     plants.leaf(svg, rng, cx + 52, cy + 30, 52, 20, 160, "#3E6A30", "#7AA858", "#2A4A22", 0, veins=3)
     fg_close(svg)
-    details.shield_bug(svg, 150, 330, 1.2, 15, "#5A7A2E", "#B8C870")
+    details.shield_bug(svg, 150, 330, 1.2, "#5A7A2E", 15)
     details.berries(svg, rng, 540, 170, 8, 6, "#2A2A3A", "#4A5A2A")
-    details.dew(svg, rng, 0, 0, W, H * 0.5, 8)
+    details.dewdrops(svg, rng, 0, 0, W, H * 0.5, 8, 2.5, 6)
     ground.light(svg, (0.9, 0.05), strength=0.3)
     return [out]
 
@@ -428,8 +427,8 @@ def scene_d3(svg, rng):
     svg.add('<rect x="0" y="%s" width="%d" height="%s" fill="%s"/>' % (
         f(H * 0.72), W, f(H * 0.28), svg.linear([(0, "#2A2824", 0), (0.5, "#2A2824", 0.6), (1, "#1A1814", 0.9)])))
     ground.lichen(svg, rng, 0, 0, W, H, 60, ["#A8AC98", "#C8CCB8", "#B8B4A0"], 3, 8)
-    details.woodlouse(svg, 140, 820, 1.1, 10, "#8A8884")
-    details.hoverfly(svg, 120, 200, 1.4, 30)
+    details.woodlouse(svg, 140, 820, 1.1, "#8A8884", -80)
+    details.hoverfly(svg, 120, 200, 1.4, -60)
     details.feather(svg, 340, 860, 70, -10, "#6A6460", "#4A4440")
     cx, cy = 470, 440
     look = {"body": "#A8968A", "light": "#D4C8BA", "dark": "#3E3430", "antenna": "#3E3430", "feathered": False}
