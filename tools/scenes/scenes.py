@@ -360,7 +360,7 @@ def scene_d1(svg, rng):
     high on the left; a woodlouse in a crack, a banded snail climbing, a spider on its thread."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#C8DCE0"), (1, "#6A7A62")], 0, 0, 1, 0)
-    ground.bark(svg, rng, -10, -10, W + 20, H + 20, "#4E463C", "#7A7060", "#221E18", 7, fissures=30)
+    details.oak_bark(svg, rng, -10, -10, W + 20, H + 20, "#2A241C", "#554C40", "#847A68", 7, spacing=52)
     ground.lichen(svg, rng, 0, 0, W, H, 40, ["#7A8468", "#8A907A", "#6A7458"], 3, 9)
     details.moss(svg, rng, 0, H * 0.8, W, H, 30, ["#4E6A2A", "#5E7A34", "#3E5A22"], 8, 22)
     details.woodlouse(svg, 500, 640, 1.1, "#6A6660", 70)
