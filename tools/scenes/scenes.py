@@ -265,8 +265,8 @@ def scene_e2(svg, rng):
     plants.twig(svg, rng, [(660, 560), (590, 460), (505, 330), (430, 190), (380, 80)], 11, 5, "#7A5A3A")
     for x, y, a in ((560, 420, -150), (430, 200, -40), (500, 330, -170)):
         plants.branching_twigs(svg, rng, x, y, a, 140, 5, "#7A5A3A", depth=0.0, max_level=1)
-    look = camo({"body": "#8A6A48", "light": "#C8A878", "dark": "#4A3420"}, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, 0.3)
-    out = place(svg, rng, "stick", look, 512, 372, -121, 1.05, shadow=0.25, length=290)
+    look = camo({"body": "#9A6A3A", "light": "#D0A070", "dark": "#5A3A1E"}, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, 0.15)
+    out = place(svg, rng, "stick", look, 512, 380, -121, 1.2, shadow=0.25, length=290)
     details.spider_on_thread(svg, 170, 560, -10, 1.0)
     fg_open(svg)
     for x in (60, 250, 610):
@@ -280,31 +280,31 @@ def scene_e2(svg, rng):
 
 
 def scene_f1(svg, rng):
-    """A dry meadow in late summer: seed heads, poppy pods and a stalk the grasshopper clings to, low on the
-    left, where a few blades cross its body."""
+    """A dry meadow in late summer: seed heads, poppy pods, ants on a stalk, and the grasshopper clinging to
+    a tall stalk up on the right, where seed heads and blades cross its body."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#DCEBEF"), (0.3, "#E6D8A8"), (1, "#A88A50")])
     ground.bokeh(svg, rng, 26, ["#E9C98E", "#D8C080", "#B8A060"], 40, 110, sd=22)
     plants.grass(svg, rng, -20, W + 20, H * 0.25, H * 0.55, 1400, "#A08850", "#E8D8A0", H * 0.3, 6, depth0=0.6, depth1=0.35)
     plants.grass(svg, rng, -20, W + 20, H * 0.5, H * 0.85, 1900, "#8A7040", "#E0CC8A", H * 0.45, 8, lean=0.05, depth0=0.3, depth1=0.1)
     plants.seed_heads(svg, rng, -20, W + 20, H * 0.45, H * 0.8, 90, "#A08850", "#E8D8A0", 0.45, 0.1)
-    for x, y, a in ((900, 560, 8), (960, 610, -6), (1040, 540, 4), (560, 600, -10)):
+    for x, y, a in ((400, 560, 8), (460, 610, -6), (1140, 560, 4), (660, 600, -10)):
         details.seed_pod(svg, x, y, 1.0, a, "#9A8048")
     # the stalk the grasshopper clings to, and its neighbours
-    plants.stem(svg, rng, [(40, 820), (300, 696), (580, 560)], 9, 5, "#B09A5A", "#E8D8A0")
+    plants.stem(svg, rng, [(640, H + 10), (770, 689), (1016, 517), (1106, 454)], 8, 4, "#B09A5A", "#E8D8A0")
     look = camo({"body": "#8E9448", "light": "#C8CC80", "dark": "#4E5224"}, {"body": "#9A8048", "light": "#D8C488", "dark": "#5A4A28"}, 0.7)
-    out = place(svg, rng, "grasshopper", look, 300, 640, -26, 1.35)
-    # ants climbing a stalk on the right
-    ants = [(740, H + 10), (756, 640), (772, 480), (790, 330)]
+    out = place(svg, rng, "grasshopper", look, 990, 480, -35, 1.3)
+    # ants climbing a stalk on the left
+    ants = [(250, H + 10), (262, 640), (276, 480), (292, 330)]
     plants.stem(svg, rng, ants, 7, 4, "#A89050", "#E0CC8A")
     details.ant_trail(svg, [(x - 1, y) for x, y in ants[1:]], "#3A2418", 30, 0.9)
     fg_open(svg)
     plants.grass(svg, rng, -20, W + 20, H * 0.86, H + 40, 760, "#7A6238", "#D8C488", H * 0.22, 11, lean=0.08, depth0=0, depth1=0)
-    # blades that cross the grasshopper, bending over its back and legs
-    plants.grass(svg, rng, 190, 420, 680, 730, 18, "#8A7040", "#E0CC8A", 170, 6, lean=0.12, depth0=0, depth1=0)
-    plants.seed_heads(svg, rng, 240, 380, 720, 760, 3, "#8A7040", "#E0CC8A", 0, 0)
+    # seed heads and blades that cross the grasshopper, over its back and legs
+    plants.seed_heads(svg, rng, 930, 1060, 700, 740, 4, "#9A8048", "#E0CC8A", 0.1, 0.1)
+    plants.grass(svg, rng, 900, 1080, 690, 720, 8, "#9A8048", "#E0CC8A", 270, 5, lean=0.05, depth0=0.15, depth1=0.15)
     fg_close(svg)
-    details.hoverfly(svg, 1010, 330, 1.1, 20)
+    details.hoverfly(svg, 420, 300, 1.1, 20)
     details.dewdrops(svg, rng, 100, 500, 1200, 800, 18, 1.5, 3.5)
     plants.flower(svg, rng, 560, 470, 12, "#F5C400")
     plants.flower(svg, rng, 1130, 690, 10, "#FFF8E7")
@@ -313,8 +313,8 @@ def scene_f1(svg, rng):
 
 
 def scene_g1(svg, rng):
-    """A pond thick with lily pads and duckweed; the frog sits low on the left on a pad, half behind a
-    nearer one, its eyes the colours of the pads."""
+    """A pond thick with lily pads and duckweed; the frog sits near the top on a pad, duckweed on its back,
+    the edge of a nearer pad over its legs, its eyes the colours of the pads."""
     W, H = svg.width, svg.height
     ground.water(svg, rng, 0, 0, W, H, "#1E4A4A", "#4E8A86", "#BFE6F2", 41, ripples=90)
     pads = [(rng.uniform(-50, W + 50), rng.uniform(-40, H + 40)) for _ in range(52)]
@@ -322,20 +322,21 @@ def scene_g1(svg, rng):
     for x, y in pads:
         plants.lily_pad(svg, rng, x, y, rng.uniform(60, 130), rng.uniform(0, 360), "#4E8A3A", "#8CC060", 0.1, squash=0.6)
     details.duckweed(svg, rng, 0, 0, W, H, 500, "#8CC050")
-    plants.lily_pad(svg, rng, 240, 670, 140, 200, "#4E8A3A", "#8CC060", 0, squash=0.65)
+    plants.lily_pad(svg, rng, 550, 180, 140, 200, "#4E8A3A", "#8CC060", 0, squash=0.65)
     look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
-                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "iris": "#6E9A40", "stripe": "#8CC060"}, 0.8)
-    out = place(svg, rng, "frog", look, 250, 652, -160, 1.0, shadow=0.1)
+                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "iris": "#6E9A40", "stripe": "#8CC060"}, 0.3)
+    look["iris"] = "#7A9A44"
+    out = place(svg, rng, "frog", look, 560, 168, -160, 1.0, shadow=0.1)
     fg_open(svg)
-    plants.lily_pad(svg, rng, 330, 740, 110, 30, "#4E8A3A", "#8CC060", 0, squash=0.6)
-    details.duckweed(svg, rng, 190, 610, 300, 690, 40, "#8CC050")
+    plants.lily_pad(svg, rng, 655, 268, 110, 30, "#4E8A3A", "#8CC060", 0, squash=0.6)
+    details.duckweed(svg, rng, 500, 125, 610, 205, 16, "#8CC050")
     for x in (80, 420, 1150, 1220):
         plants.reed(svg, rng, x, H + 20, rng.uniform(500, 800), 24, rng.uniform(-0.2, 0.2), "#4E7A30", "#9BC060")
     fg_close(svg)
-    plants.flower(svg, rng, 760, 260, 28, "#F49AC1", petals=8)
+    plants.flower(svg, rng, 260, 560, 28, "#F49AC1", petals=8)
     plants.flower(svg, rng, 1000, 700, 24, "#FFF8E7", petals=8)
     details.ramshorn_snail(svg, 640, 470, 1.2, "#6A4A2A")
-    for x, y, a in ((900, 420, 20), (560, 180, -40), (1080, 560, 70)):
+    for x, y, a in ((900, 420, 20), (420, 520, -40), (1080, 560, 70)):
         details.pond_skater(svg, x, y, 1.1, a)
     details.feather(svg, 720, 640, 50, 10)
     details.dewdrops(svg, rng, 0, 0, W, H, 24, 2, 4)
@@ -358,10 +359,10 @@ def scene_g2(svg, rng):
         details.bulrush(svg, x, H * 0.8, h, 1.0, lean)
     plants.reed(svg, rng, 505, H + 20, 880, 34, 0.02, "#4E7A30", "#9BC060", 0)
     look = camo({"body": "#8CB45A", "light": "#C4DE8C", "dark": "#4A7A30", "iris": "#B89A30", "stripe": "#D8E4B0"},
-                {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30", "iris": "#8AA848", "stripe": "#9BC060"}, 0.7)
+                {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30", "iris": "#8AA848", "stripe": "#9BC060"}, 0.8)
     out = place(svg, rng, "frog", look, 515, 600, -86, 1.0, shadow=0.15)
     fg_open(svg)
-    for x, lean in ((478, 0.1), (578, -0.12), (200, 0.1), (350, 0.05)):
+    for x, lean in ((478, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
         plants.reed(svg, rng, x, H + 30, rng.uniform(780, 900), 22, lean, "#3E6A28", "#8AB050", 0)
     fg_close(svg)
     details.spider_on_thread(svg, 170, 300, -10, 0.9, "#5A4A2E")
@@ -374,7 +375,7 @@ def scene_g2(svg, rng):
 
 def scene_h1(svg, rng):
     """A forest floor in autumn: deep leaf litter, acorns, a woodlouse and a feather, sun through the
-    canopy; the dead-leaf butterfly lies low on the right, a leaf over one wing."""
+    canopy; the dead-leaf butterfly lies on the right, a leaf over one wing."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#B8A070"), (1, "#6A4A2A")])
     svg.add('<rect width="%d" height="%d" fill="#000" %s/>' % (W, H, svg.texture("#3E2A1C", 0.03, 0.03, 4, 63, 1.0)))
@@ -385,14 +386,13 @@ def scene_h1(svg, rng):
     details.acorn_cups(svg, rng, 330, 250, 4, 1.8)
     details.pebbles(svg, rng, 560, 760, 7, 60, ["#A89888", "#8A7A6A", "#C8B8A0"])
     look = camo({"body": "#C08440", "light": "#F0C078", "dark": "#6A4220"}, {"body": "#A8703A", "light": "#C89058", "dark": "#5A3A1E"}, 0.4)
-    out = place(svg, rng, "kallima", look, 990, 630, -20, 1.15, shadow=0.3)
+    out = place(svg, rng, "kallima", look, 940, 580, -20, 1.15, shadow=0.3)
     details.woodlouse(svg, 640, 420, 1.2, angle=30)
     fg_open(svg)
     for i in range(8):
         plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(H * 0.75, H), rng.uniform(120, 200), rng.uniform(0, 360), palette)
-    plants.dead_leaf(svg, rng, 1030, 690, 120, 20, palette)
-    plants.dead_leaf(svg, rng, 930, 540, 100, 200, palette)
-    plants.dead_leaf(svg, rng, 1080, 560, 90, 120, palette)
+    plants.dead_leaf(svg, rng, 980, 640, 120, 20, palette)
+    plants.dead_leaf(svg, rng, 880, 490, 100, 200, palette)
     fg_close(svg)
     details.feather(svg, 180, 620, 70, -20, "#D8D0C4", "#A89C8A")
     details.sun_flecks(svg, rng, 0, 0, W, H, 16, "#FFE9B0", 40, 110, 0.2)
@@ -420,7 +420,7 @@ def scene_i1(svg, rng):
                 {"body": "#3A7A34", "light": "#8CC070", "dark": "#285A28", "throat": "#B8C850", "belly": "#A8B890"}, 0.2)
     out = place(svg, rng, "whiteeye", look, bx, by, -5, 1.3, shadow=0.3)
     fg_open(svg)
-    for x, y, a in ((200, 330, -20), (380, 300, 200), (215, 205, 20)):
+    for x, y, a in ((200, 330, -20), (215, 205, 20)):
         details.glossy_leaf(svg, rng, x, y, 90, a, "#2E6A2E", "#8CC070", 0, 0.5)
     fg_close(svg)
     details.bee(svg, 835, 360, 1.2, -20)
@@ -433,25 +433,24 @@ def scene_i1(svg, rng):
 
 def scene_i2(svg, rng):
     """A clipped privet hedge in late summer: tiny leaves, clusters of black berries, an orb web with dew;
-    the white-eye sits deep in a hollow low on the right, leaves all round it."""
+    the white-eye sits deep in a hollow on the left, leaves all round it."""
     W, H = svg.width, svg.height
-    bx, by, scale, hollow = 1005, 640, 1.0, 24
+    bx, by, scale, hollow = 195, 505, 1.0, 40
     ground.wash(svg, [(0, "#B8D0A0"), (0.2, "#4A6A2A"), (1, "#1A2A10")])
     cols = ["#5A7A2A", "#4A6A24", "#6A8A30", "#7A9030"]
     plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 6600, cols, "#C8D878", 0.55, 0.25, 18)
-    plants.branching_twigs(svg, rng, bx - 200, by + 40, -8, 400, 7, "#5A4A30", 0.3, max_level=1)
+    plants.branching_twigs(svg, rng, bx - 220, by + 40, -8, 400, 7, "#5A4A30", 0.3, max_level=1)
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
                 {"body": "#5A7A2A", "light": "#A8C060", "dark": "#3A4A1A", "throat": "#A8B040", "belly": "#98A078"}, 0.7)
     out = place(svg, rng, "whiteeye", look, bx, by, 6, scale, shadow=0.3)
     fg_open(svg)
     # a small gap at the bird's head: its eye ring and bill show, the rest is behind leaves
     skip = lambda x, y, t: (x - bx - 30) ** 2 + (y - by + 14) ** 2 < (hollow * scale) ** 2 and t < 0.995
-    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 5200, cols, "#D0E088", 0.15, 0.0, 19, skip=skip)
-    plants.hedge(svg, rng, bx - 90, by - 60, bx + 90, by + 50, 260, cols, "#D0E088", 0.05, 0.0, 17, skip=skip)
+    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 4800, cols, "#D0E088", 0.15, 0.0, 19, skip=skip)
     fg_close(svg)
-    for x, y in ((220, 300), (480, 620), (760, 260), (1120, 420), (860, 760), (140, 700), (620, 120)):
+    for x, y in ((220, 300), (480, 620), (760, 260), (1120, 420), (860, 760), (140, 700), (620, 120), (1000, 600)):
         details.berries(svg, rng, x, y, rng.randint(5, 8), 6, "#2A2040", shine=0.6)
-    details.web(svg, 420, 360, 90)
+    details.web(svg, 820, 420, 90)
     for x, y in ((300, 520), (900, 180), (700, 480)):
         plants.flower(svg, rng, x, y, 9, "#FFF8E7", petals=4)
     details.hoverfly(svg, 620, 600, 1.0, 150)
