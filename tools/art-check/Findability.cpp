@@ -162,6 +162,7 @@ double ramp(double x, double lo, double hi) { return std::clamp((x - lo) / (hi -
 Findability::Row Findability::measure(const Camouflage::Rasters& r) {
   Row row;
   row.key = r.key, row.creature = r.creature, row.stars = r.stars;
+  row.score = 100;  // until measured: too small to show at the start view, or nothing around it, is hidden
   const int w = r.full.w, h = r.full.h;
   const int W = std::max(1, static_cast<int>(std::lround(w * kStartZoom))),
             H = std::max(1, static_cast<int>(std::lround(h * kStartZoom)));

@@ -10,13 +10,15 @@
 ///   outline   CIELAB difference between the mean colour over its filled silhouette (legs, antennae and what
 ///             shows between them, foreground included) and a ring around it
 ///   edge      how much stronger the lightness edges along the silhouette are than those in the ring
-///   salient   the largest difference between a small patch of the creature's visible pixels (an eye, a
-///             bright spot) and the ring's mean colour
+///   texture   how much stronger the lightness edges inside the creature are than those in the ring
+///   grain     how differently its edges run from the ring's (0 alike, 2 crosswise)
+///   rare      how far, on average, its visible colours are from every common colour of the ring
+///   salient   the same for its most distinct small patch (an eye, a bright spot)
 ///   area      visible pixels at the start view; covered: the share of them that the foreground hides
 ///   busy      mean lightness edge strength in the ring; spread: RMS colour difference within the ring
 ///   centre    distance of the silhouette's middle from the view's centre
-/// These are combined into one score, 0 (seen at once) to 100 (hidden); the formula is in Findability.cpp and
-/// tools/art-check/README.md.
+/// These are combined into one score, 0 (seen at once) to 100 (hidden); the formula and why each weight are
+/// in tools/art-check/README.md.
 class Findability {
  public:
   static constexpr double kStartZoom = 0.85;
