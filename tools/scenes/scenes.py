@@ -463,8 +463,8 @@ def scene_e2(svg, rng):
     plants.twig(svg, rng, [(660, 560), (590, 460), (505, 330), (430, 190), (380, 80)], 11, 5, "#7A5A3A")
     for x, y, a in ((560, 420, -150), (430, 200, -40), (500, 330, -170)):
         plants.branching_twigs(svg, rng, x, y, a, 140, 5, "#7A5A3A", depth=0.0, max_level=1)
-    look = camo({"body": "#9A6A3A", "light": "#D0A070", "dark": "#5A3A1E"}, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, 0.15)
-    out = place(svg, rng, "stick", look, 512, 380, -121, 1.2, shadow=0.25, length=290)
+    look = {"body": "#A87040", "light": "#E0B078", "dark": "#5A3A1E"}
+    out = place(svg, rng, "stick", look, 512, 380, -121, 1.3, shadow=0.25, length=290)
     details.web(svg, 170, 520, 70, opacity=0.5)
     fg_open(svg)
     for x in (60, 250, 610):
@@ -524,10 +524,10 @@ def scene_g1(svg, rng):
     look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
                 {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "iris": "#6E9A40", "stripe": "#8CC060"}, 0.3)
     look["iris"] = "#7A9A44"
-    out = place(svg, rng, "frog", look, 560, 168, -160, 1.0, shadow=0.1)
+    out = place(svg, rng, "frog", look, 560, 168, -160, 0.92, shadow=0.1)
     fg_open(svg)
     plants.lily_pad(svg, rng, 655, 268, 110, 30, "#4E8A3A", "#8CC060", 0, squash=0.6)
-    details.duckweed(svg, rng, 500, 125, 610, 205, 16, "#8CC050")
+    details.duckweed(svg, rng, 500, 125, 610, 205, 24, "#8CC050")
     for x in (80, 420, 1150, 1220):
         plants.reed(svg, rng, x, H + 20, rng.uniform(500, 800), 24, rng.uniform(-0.2, 0.2), "#4E7A30", "#9BC060")
     fg_close(svg)
@@ -617,10 +617,10 @@ def scene_i1(svg, rng):
         svg.add('<ellipse cx="%s" cy="%s" rx="9" ry="13" fill="#C84A6A" transform="rotate(30 %s %s)"/>' % (x, y, x, y))
     plants.twig(svg, rng, [(-20, 330), (150, 312), (300, 300), (460, 280)], 10, 6, "#6B5A3E")
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
-                {"body": "#3A7A34", "light": "#8CC070", "dark": "#285A28", "throat": "#B8C850", "belly": "#A8B890"}, 0.2)
+                {"body": "#3A7A34", "light": "#8CC070", "dark": "#285A28", "throat": "#B8C850", "belly": "#A8B890"}, 0.45)
     out = place(svg, rng, "whiteeye", look, bx, by, -5, 1.3, shadow=0.3)
     fg_open(svg)
-    for x, y, a in ((200, 330, -20), (215, 205, 20)):
+    for x, y, a in ((200, 330, -20), (215, 205, 20), (345, 318, 200)):
         details.glossy_leaf(svg, rng, x, y, 90, a, "#2E6A2E", "#8CC070", 0, 0.5)
     fg_close(svg)
     details.bee(svg, 835, 360, 1.2, -20)
@@ -635,13 +635,13 @@ def scene_i2(svg, rng):
     """A clipped privet hedge in late summer: tiny leaves, clusters of black berries, an orb web with dew;
     the white-eye sits deep in a hollow on the left, leaves all round it."""
     W, H = svg.width, svg.height
-    bx, by, scale, hollow = 195, 505, 1.0, 40
+    bx, by, scale, hollow = 195, 505, 1.0, 37
     ground.wash(svg, [(0, "#B8D0A0"), (0.2, "#4A6A2A"), (1, "#1A2A10")])
     cols = ["#5A7A2A", "#4A6A24", "#6A8A30", "#7A9030"]
     plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 6600, cols, "#C8D878", 0.55, 0.25, 18)
     plants.branching_twigs(svg, rng, bx - 220, by + 40, -8, 400, 7, "#5A4A30", 0.3, max_level=1)
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
-                {"body": "#5A7A2A", "light": "#A8C060", "dark": "#3A4A1A", "throat": "#A8B040", "belly": "#98A078"}, 0.7)
+                {"body": "#5A7A2A", "light": "#A8C060", "dark": "#3A4A1A", "throat": "#A8B040", "belly": "#98A078"}, 0.8)
     out = place(svg, rng, "whiteeye", look, bx, by, 6, scale, shadow=0.3)
     fg_open(svg)
     # a small gap at the bird's head: its eye ring and bill show, the rest is behind leaves
