@@ -143,7 +143,8 @@ void Find_Content::initial() {
   imageContainer->x = bgXp;
   imageContainer->y = bgYp;
   addChild(imageContainer);
-  // Tall pictures (up to 1000 px wide, placed as such by the view) move up and down only.
+  // Tall pictures (up to 1000 px wide, placed as such by the view) move up and down only, until zoomed
+  // wider than the screen (dragBounds).
   isStraight = Find_Content_Image::isTall(imageContainer->photoWidth());
   imageContainer->scaleX = imageContainer->scaleY = START_SCALE;
 
@@ -376,14 +377,22 @@ void Find_Content::zoom(rt::Event& event) {
 rt::Rect Find_Content::dragBounds() const {
   const double w = std::trunc(imageContainer->photoWidth() * imageContainer->scaleX);
   const double h = std::trunc(imageContainer->photoHeight() * imageContainer->scaleY);
-  return {w / 2 + AREA_LEFT, h / 2, AREA_WIDTH - w, AREA_HEIGHT - h};
+  rt::Rect b{w / 2 + AREA_LEFT, h / 2, AREA_WIDTH - w, AREA_HEIGHT - h};
+  if (isStraight) {
+    // A tall picture narrower than the screen stays in the middle. Zoomed wider than the screen it would
+    // barely move within the wide picture's bounds, leaving its sides out of reach (under the page
+    // buttons), so either edge may come as far as the middle: every part of it can be brought there.
+    const bool wider = w > AppData::rightEdge() - AppData::leftEdge();
+    b.x = wider ? bgXp - w / 2 : bgXp;
+    b.width = wider ? w : 0;
+  }
+  return b;
 }
 
 void Find_Content::keepInBounds() {
   const rt::Rect b = dragBounds();
   imageContainer->x = std::clamp(imageContainer->x, std::min(b.left(), b.right()), std::max(b.left(), b.right()));
   imageContainer->y = std::clamp(imageContainer->y, std::min(b.top(), b.bottom()), std::max(b.top(), b.bottom()));
-  if (isStraight) imageContainer->x = bgXp;
 }
 
 void Find_Content::press(rt::Event& event) {

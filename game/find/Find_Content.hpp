@@ -86,7 +86,9 @@ class Find_Content : public StageListenerMC {
   static double toolX(int place);
   /// The arrow panel's closed y on this system.
   static double arrowClosedY();
-  /// Where the picture may be dragged at its present zoom: x from left to right, y from top to bottom.
+  /// Where the picture may be dragged at its present zoom: x from left to right, y from top to bottom. A
+  /// tall picture keeps x 384 while it is narrower than the screen's visible strip; wider, it may go sideways
+  /// until either edge reaches x 384.
   rt::Rect dragBounds() const;
 
   bool tornDown() const { return tornDown_; }

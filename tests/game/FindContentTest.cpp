@@ -349,6 +349,60 @@ TEST_F(FindPlay, DragFollowsTheFingerAndThePictureCoversTheScreen) {
   }
 }
 
+TEST_F(FindPlay, ATallPictureGoesSidewaysOnlyOnceZoomedWiderThanTheScreen) {
+  struct Case {
+    const char* os;
+    double strip;  // width of the screen's visible strip
+  };
+  for (const Case& layout : {Case{"Android", 1280}, Case{"iOS", 1024}}) {
+    SCOPED_TRACE(layout.os);
+    AppData::OperatingSystem = layout.os;
+    Find_Content& c = open("J1");
+    startPlay();
+    ASSERT_TRUE(c.isStraight);
+    auto dragBy = [&](rt::Point by) {
+      const rt::Point from = bare();
+      app->input().press(from);
+      app->input().move({from.x + by.x, from.y + by.y});
+      app->input().release({from.x + by.x, from.y + by.y});
+    };
+    // Narrower than the strip it moves up and down only (at 0.85 a press does not even drag).
+    for (double scale : {0.85, 0.95, 1.0, layout.strip / 660 - 0.01}) {
+      SCOPED_TRACE(scale);
+      app->input().zoom(scale / view->scaleX, bare());
+      const double y0 = view->y;
+      dragBy({300, 120});
+      EXPECT_EQ(view->x, HOME_X);
+      if (scale > 0.9) {
+        EXPECT_NE(view->y, y0);
+      }
+      dragBy({-600, -240});
+      EXPECT_EQ(view->x, HOME_X);
+    }
+    // Wider, it goes sideways until either edge reaches the middle of the screen, and no further.
+    app->input().zoom(3, bare());
+    ASSERT_NEAR(view->scaleX, 1.95, 1e-9);
+    const double w = std::trunc(view->photoWidth() * view->scaleX);
+    dragBy({-2000, 0});
+    EXPECT_NEAR(view->x, HOME_X - w / 2, 1e-9);
+    dragBy({4000, 0});
+    EXPECT_NEAR(view->x, HOME_X + w / 2, 1e-9);
+    // Every creature can be brought to the middle of the screen.
+    for (int n = 1; n <= 10; ++n) {
+      SCOPED_TRACE("creature " + std::to_string(n));
+      const rt::Point middle{view->aryHookXp[n] + 40.0, view->aryHookYp[n] + 40.0};
+      auto where = [&] { return c.globalToLocal(view->bugClick->localToGlobal(middle)); };
+      dragBy({HOME_X - where().x, HOME_Y - where().y});
+      EXPECT_NEAR(where().x, HOME_X, 1e-6);
+      EXPECT_NEAR(where().y, HOME_Y, 1e-6);
+    }
+    // Zoomed out again it comes back to the middle.
+    app->input().zoom(1.2 / view->scaleX, bare());
+    dragBy({10, 10});
+    EXPECT_EQ(view->x, HOME_X);
+  }
+}
+
 TEST_F(FindPlay, SwipesAndZoomsCreditTheWrongTapCounter) {
   Find_Content& c = open("I2");
   startPlay();

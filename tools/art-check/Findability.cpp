@@ -10,7 +10,7 @@ using raster::Lab;
 
 namespace {
 
-constexpr double kClose = 6;   // gaps up to twice this (stage px) between legs and body count as the creature
+constexpr double kClose = 12;   // gaps up to twice this (stage px) between legs and body count as the creature
 constexpr double kRing = 25;   // ring width, stage px (30 picture px at the start zoom)
 constexpr int kPatch = 7;      // the salient patch, stage px square: about an eye at the start zoom
 

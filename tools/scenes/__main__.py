@@ -1,6 +1,7 @@
 """Writes the hidden-object pictures and their hit areas.
 
     python3 -m tools.scenes [--only A1,B1] [--art assets/art/zoom/find] [--library assets/library/find-scenes.json]
+                            [--outlines tools/scenes/outlines.json]
 
 The same run always writes the same files.
 """
@@ -8,14 +9,16 @@ import argparse
 import json
 import os
 
+from .hits import areas
 from .scenes import SCENES, paint
 
 
 def hit_symbols(key, outlines):
-    """The hit areas of a level: one clip per creature holding an invisible polygon around it (a clip, so
-    that a tap names it), and the children of Find_BugClick's frame that show them."""
+    """The hit areas of a level: one clip per creature holding an invisible polygon, its outline grown to
+    fingertip size (a clip, so that a tap names it), and the children of Find_BugClick's frame that show them."""
     symbols, children = {}, []
-    for i, outline in enumerate(outlines, start=1):
+    (width, height), _, _ = SCENES[key]
+    for i, outline in enumerate(areas(outlines, width, height), start=1):
         one = len(outlines) == 1
         name = "bug" if one else "b%d" % i
         symbol = "Find_BugClick_" + key + ("" if one else "_%d" % i)
@@ -35,13 +38,15 @@ def main():
     ap.add_argument("--only", default="")
     ap.add_argument("--art", default=os.path.join(root, "assets/art/zoom/find"))
     ap.add_argument("--library", default=os.path.join(root, "assets/library/find-scenes.json"))
+    ap.add_argument("--outlines", default=os.path.join(here, "outlines.json"))
     args = ap.parse_args()
     keys = list(SCENES)
     only = [k for k in args.only.split(",") if k]
     os.makedirs(args.art, exist_ok=True)
-    children, hits = [], {}
+    children, hits, drawn = [], {}, {}
     for key in keys:
         text, outlines = paint(key)
+        drawn[key] = [[v for x, y in outline for v in (round(x, 1), round(y, 1))] for outline in outlines]
         if not only or key in only:
             with open(os.path.join(args.art, key.lower() + ".svg"), "w") as out:
                 out.write(text)
@@ -56,12 +61,18 @@ def main():
         "children": children}
     symbols.update(hits)
     doc = {"comment": "The hidden-object pictures and, on Find_BugClick, the creatures' hit areas (invisible polygons "
-                      "around each drawn creature, in picture pixels). Written by tools/scenes: run "
+                      "round each drawn creature, its outline grown to fingertip size, in picture pixels). Written by tools/scenes: run "
                       "python3 -m tools.scenes rather than editing by hand.",
            "symbols": symbols}
     with open(args.library, "w") as out:
         json.dump(doc, out, indent=1)
         out.write("\n")
+    # The outlines the hit areas grow from, for the tests that tap at a distance from a creature.
+    with open(args.outlines, "w") as out:
+        out.write('{"comment": "Each creature\'s outline as painted, x y pairs in picture pixels (creatures in hit-area '
+                  'order). Written by tools/scenes.",\n')
+        out.write(",\n".join(' "%s": %s' % (k, json.dumps(v, separators=(",", ":"))) for k, v in drawn.items()))
+        out.write("\n}\n")
 
 
 if __name__ == "__main__":

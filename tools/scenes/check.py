@@ -13,12 +13,13 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     art = os.path.join(root, "assets/art/zoom/find")
     library = os.path.join(root, "assets/library/find-scenes.json")
+    outlines = os.path.join(root, "tools/scenes/outlines.json")
     with tempfile.TemporaryDirectory() as tmp:
         subprocess.run([sys.executable, "-B", "-m", "tools.scenes", "--art", tmp, "--library",
-                        os.path.join(tmp, "find-scenes.json")], cwd=root, check=True)
+                        os.path.join(tmp, "find-scenes.json"), "--outlines", os.path.join(tmp, "outlines.json")], cwd=root, check=True)
         differ = []
         for name in sorted(os.listdir(tmp)):
-            committed = library if name == "find-scenes.json" else os.path.join(art, name)
+            committed = {"find-scenes.json": library, "outlines.json": outlines}.get(name, os.path.join(art, name))
             if not os.path.exists(committed) or not filecmp.cmp(os.path.join(tmp, name), committed, shallow=False):
                 differ.append(os.path.relpath(committed, root))
         for name in sorted(os.listdir(art)):

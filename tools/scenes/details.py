@@ -1,10 +1,10 @@
-"""Small things that make a garden alive and give the eye something else to check: decoys (other small
-animals, seeds, pods, berries, pebbles, a feather) and details (dew, light through leaves, leaf shadows, webs,
-the marks of bark and moss).
+"""Small things that make a garden alive and give the eye something else to look at: other small animals
+(shield bug, banded snail, woodlouse, spider on its thread, ants, bee, hoverfly), seed pods, berries, acorn
+cups, a feather, pebbles, dew, flecks of sunlight, and the marks of three kinds of bark.
 
-Each painter draws at (x, y) in picture pixels, scaled by s and turned by angle degrees, and takes its colours
-as arguments where a scene needs them toned to its setting. The animals are smaller than any level's
-creature, so they catch the eye without being taken for it.
+Each painter draws at (x, y) in picture pixels with a scale `s` and a turn `angle` in degrees; the animals are
+drawn about 20 to 40 px long at s = 1, smaller than any level's creature, so they catch the eye without being
+taken for it.
 """
 import math
 
@@ -15,7 +15,132 @@ def _at(x, y, angle, s):
     return '<g transform="translate(%s %s) rotate(%s) scale(%s)">' % (f(x), f(y), f(angle), "%.3f" % s)
 
 
-def pea_pods(svg, rng, x, y, s=1.0, angle=0, colour="#8A9A48", dry="#C8B070", n=4):
+def _legs(pairs, colour, width=1.6):
+    d = "".join("M%s %sL%s %sL%s %s" % tuple(f(v) for v in leg) for leg in pairs)
+    return '<path d="%s" stroke="%s" stroke-width="%s" fill="none" stroke-linecap="round" stroke-linejoin="round"/>' % (
+        d, colour, f(width))
+
+
+def _soft_shadow(svg, x, y, rx, ry, opacity=0.3):
+    svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#1A140C" opacity="%.2f" %s/>' % (
+        f(x), f(y), f(rx), f(ry), opacity, svg.blur(max(1.5, ry * 0.5))))
+
+
+def shield_bug(svg, x, y, s=1.0, angle=0, body="#5E8A34", edge="#A8C460", legs="#3E4A22"):
+    """A shield bug from above, head up: the broad shield of the thorax, the triangle of the scutellum and
+    the dark membrane tips of the wings."""
+    _soft_shadow(svg, x + 3 * s, y + 4 * s, 13 * s, 15 * s)
+    g = svg.radial([(0, mix(body, "#FFFFFF", 0.35)), (0.6, body), (1, mix(body, INK, 0.4))], 0.4, 0.3, 0.8)
+    svg.add(_at(x, y, angle, s) +
+            _legs([(-8, -6, -15, -10, -18, -16), (-10, 2, -17, 4, -20, 2), (-8, 9, -14, 15, -16, 21),
+                   (8, -6, 15, -10, 18, -16), (10, 2, 17, 4, 20, 2), (8, 9, 14, 15, 16, 21)], legs, 1.5) +
+            '<path d="M-2 -17L-6 -27M2 -17L6 -27" stroke="%s" stroke-width="1.2" stroke-linecap="round"/>' % legs +
+            '<path d="M0 -19C-5 -19 -7 -15 -7 -12L-13 -8C-13 6 -8 16 0 20C8 16 13 6 13 -8L7 -12C7 -15 5 -19 0 -19Z" fill="%s"/>' % g +
+            '<path d="M-9 -6L9 -6L0 12Z" fill="%s" opacity="0.9"/>' % mix(body, "#FFFFFF", 0.15) +
+            '<path d="M-7 13C-4 18 4 18 7 13L0 20Z" fill="%s" opacity="0.8"/>' % mix(body, INK, 0.55) +
+            '<path d="M-13 -8C-13 0 -11 6 -9 9M13 -8C13 0 11 6 9 9" stroke="%s" stroke-width="1.3" fill="none"/>' % edge +
+            '<circle cx="-4" cy="-16" r="1.3" fill="%s"/><circle cx="4" cy="-16" r="1.3" fill="%s"/></g>' % (INK, INK))
+
+
+def banded_snail(svg, x, y, s=1.0, facing=1, shell="#E8D070", band="#5A3A22", body="#C8B8A0"):
+    """A garden snail of the banded kind: a pale shell with dark spiral bands, its foot stretched out."""
+    _soft_shadow(svg, x, y + 13 * s, 34 * s, 5 * s, 0.35)
+    sh = svg.radial([(0, mix(shell, "#FFFFFF", 0.5)), (0.65, shell), (1, mix(shell, INK, 0.35))], 0.35, 0.3, 0.75)
+    ft = svg.linear([(0, mix(body, "#FFFFFF", 0.3)), (1, mix(body, INK, 0.3))])
+    spiral = "M0 -8m-13 0a13 13 0 1 1 13 13a9 9 0 1 1 -7 -11a5 5 0 1 1 4 5"
+    svg.add('<g transform="translate(%s %s) scale(%s %s)">' % (f(x), f(y), "%.3f" % (s * facing), "%.3f" % s) +
+            '<path d="M-32 12C-30 4 12 2 30 6C38 8 40 13 33 14L-28 14C-32 14 -33 13 -32 12Z" fill="%s"/>' % ft +
+            '<path d="M28 6Q30 -4 33 -13M33 7Q38 -2 43 -9" stroke="%s" stroke-width="2.2" fill="none" stroke-linecap="round"/>' % body +
+            '<circle cx="33" cy="-13" r="2" fill="%s"/><circle cx="43" cy="-9" r="2" fill="%s"/>' % (mix(body, INK, 0.6), mix(body, INK, 0.6)) +
+            '<circle cx="0" cy="-8" r="19" fill="%s"/>' % sh +
+            '<path d="%s" stroke="%s" stroke-width="3.2" fill="none" stroke-linecap="round"/>' % (spiral, band) +
+            '<path d="M-17 -2a18 18 0 0 0 34 0" stroke="%s" stroke-width="2" fill="none" opacity="0.7"/>' % band +
+            '<ellipse cx="-7" cy="-18" rx="5" ry="3" fill="#FFFFFF" opacity="0.45"/></g>')
+
+
+def woodlouse(svg, x, y, s=1.0, angle=0, colour="#7A7A78"):
+    """A woodlouse from above, head up: an oval of overlapping grey plates, short antennae, tail spikes."""
+    _soft_shadow(svg, x + 2 * s, y + 3 * s, 9 * s, 15 * s)
+    dark, light = mix(colour, INK, 0.45), mix(colour, "#FFFFFF", 0.35)
+    plates = "".join('<path d="M%s %sQ0 %s %s %s" stroke="%s" stroke-width="1.1" fill="none"/>' % (
+        f(-9 * math.sin(math.pi * (k + 1) / 9) - 0.5), f(-14 + k * 3.4), f(-12 + k * 3.4), f(9 * math.sin(math.pi * (k + 1) / 9) + 0.5),
+        f(-14 + k * 3.4), dark) for k in range(8))
+    svg.add(_at(x, y, angle, s) +
+            '<path d="M-3 -15L-9 -24M3 -15L9 -24M-3 15L-5 20M3 15L5 20" stroke="%s" stroke-width="1.3" stroke-linecap="round"/>' % dark +
+            '<ellipse cx="0" cy="0" rx="9" ry="16" fill="%s"/>' % svg.radial([(0, light), (0.6, colour), (1, dark)], 0.4, 0.35, 0.7) +
+            plates + '<path d="M0 -14L0 14" stroke="%s" stroke-width="0.8" opacity="0.5"/></g>' % light)
+
+
+def spider_on_thread(svg, x, y, top, s=1.0, body="#6A5038", mark="#E8D8B0"):
+    """A small spider hanging from its silk: the thread up to `top`, a round abdomen with a pale mark and
+    eight bent legs."""
+    svg.add('<path d="M%s %sL%s %s" stroke="#FFFFFF" stroke-width="0.8" opacity="0.7"/>' % (f(x), f(top), f(x), f(y - 6 * s)))
+    legs = []
+    for side in (-1, 1):
+        for k, (a, b) in enumerate(((-9, -14), (-4, -9), (2, 6), (5, 13))):
+            legs.append((side * 3, -2 + k * 1.5, side * 11, a, side * 17, b))
+    ab = svg.radial([(0, mix(body, "#FFFFFF", 0.3)), (0.7, body), (1, mix(body, INK, 0.5))], 0.4, 0.3, 0.7)
+    svg.add(_at(x, y, 0, s) + _legs(legs, mix(body, INK, 0.4), 1.2) +
+            '<ellipse cx="0" cy="-3" rx="4" ry="4" fill="%s"/>' % mix(body, INK, 0.3) +
+            '<ellipse cx="0" cy="6" rx="7" ry="8" fill="%s"/>' % ab +
+            '<path d="M0 2L-2 6L0 10L2 6Z" fill="%s" opacity="0.8"/></g>' % mark)
+
+
+def ant(svg, x, y, s=1.0, angle=0, colour="#3A2218"):
+    """An ant from above, head towards +x: three beads and six legs."""
+    svg.add(_at(x, y, angle, s) +
+            _legs([(1, 0, -2, -5, -6, -7), (2, 0, 2, -6, 4, -8), (3, 0, 6, -5, 9, -7),
+                   (1, 0, -2, 5, -6, 7), (2, 0, 2, 6, 4, 8), (3, 0, 6, 5, 9, 7)], colour, 0.9) +
+            '<path d="M10 -1L14 -5M10 1L14 5" stroke="%s" stroke-width="0.8"/>' % colour +
+            '<ellipse cx="-6" cy="0" rx="5" ry="3.4" fill="%s"/><ellipse cx="2" cy="0" rx="3" ry="1.8" fill="%s"/>'
+            '<circle cx="8" cy="0" r="2.6" fill="%s"/></g>' % (colour, colour, colour))
+
+
+def ant_trail(svg, rng, points, count, s=1.0, colour="#3A2218"):
+    """Ants walking one after another along a path of points, each turned along it."""
+    seg = []
+    total = 0
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        ln = math.hypot(x1 - x0, y1 - y0)
+        seg.append((x0, y0, x1, y1, ln))
+        total += ln
+    for i in range(count):
+        d = total * (i + rng.uniform(0.2, 0.8)) / count
+        for x0, y0, x1, y1, ln in seg:
+            if d <= ln:
+                t = d / ln
+                a = math.degrees(math.atan2(y1 - y0, x1 - x0)) + rng.uniform(-20, 20)
+                ant(svg, x0 + (x1 - x0) * t + rng.uniform(-2, 2), y0 + (y1 - y0) * t + rng.uniform(-2, 2), s, a, colour)
+                break
+            d -= ln
+
+
+def bee(svg, x, y, s=1.0, angle=0):
+    """A bumblebee from above, head up: a furry striped body and two glassy wings."""
+    _soft_shadow(svg, x + 4 * s, y + 8 * s, 11 * s, 13 * s, 0.25)
+    fur = svg.radial([(0, "#FFE27A"), (0.7, "#E8B830"), (1, "#8A6418")], 0.4, 0.35, 0.7)
+    svg.add(_at(x, y, angle, s) +
+            '<ellipse cx="-11" cy="-2" rx="11" ry="6" fill="#F0F8FF" opacity="0.55" transform="rotate(-25 -11 -2)"/>'
+            '<ellipse cx="11" cy="-2" rx="11" ry="6" fill="#F0F8FF" opacity="0.55" transform="rotate(25 11 -2)"/>'
+            '<ellipse cx="0" cy="5" rx="9" ry="12" fill="%s"/>' % fur +
+            '<path d="M-8.5 2Q0 5 8.5 2L8 7Q0 10 -8 7ZM-6 12Q0 15 6 12L4 16Q0 18 -4 16Z" fill="#2A1C12"/>'
+            '<circle cx="0" cy="-9" r="6" fill="#2A1C12"/><path d="M-2 -14L-5 -20M2 -14L5 -20" stroke="#2A1C12" stroke-width="1.2"/>'
+            '<ellipse cx="-3" cy="0" rx="3" ry="2" fill="#FFF3C2" opacity="0.5"/></g>')
+
+
+def hoverfly(svg, x, y, s=1.0, angle=0):
+    """A hoverfly from above, head up: big red-brown eyes, a flat abdomen banded yellow and black, and two
+    clear wings held out."""
+    svg.add(_at(x, y, angle, s) +
+            '<path d="M-2 -2L-20 4L-18 8L-2 4ZM2 -2L20 4L18 8L2 4Z" fill="#E8F4FF" opacity="0.5" stroke="#8A8A8A" stroke-width="0.5"/>'
+            '<ellipse cx="0" cy="-4" rx="4" ry="4.5" fill="#4A3A22"/>'
+            '<ellipse cx="0" cy="-10" rx="5" ry="3.5" fill="#8A3A1A"/>'
+            '<path d="M-5 2Q0 1 5 2L4 16Q0 19 -4 16Z" fill="#F2C230"/>'
+            '<path d="M-5 5L5 5L4.6 7.5L-4.6 7.5ZM-4.5 10.5L4.5 10.5L4 13L-4 13Z" fill="#2A1C12"/>'
+            '<circle cx="-1.5" cy="-11" r="0.8" fill="#FFF8E7"/></g>')
+
+
+def seed_pods(svg, rng, x, y, s=1.0, angle=0, colour="#8A9A48", dry="#C8B070", n=4):
     """A bent stalk with pea-like pods hanging off it, some ripe and dry."""
     pts_ = [(0, 0), (8, -30), (22, -58), (42, -80)]
     parts = [_at(x, y, angle, s),
@@ -33,6 +158,95 @@ def pea_pods(svg, rng, x, y, s=1.0, angle=0, colour="#8A9A48", dry="#C8B070", n=
                      '<path d="M7 0h14" stroke="%s" stroke-width="0.8" opacity="0.5"/>'
                      '<circle cx="10" cy="0" r="1.8" fill="%s" opacity="0.4"/><circle cx="16" cy="0" r="1.8" fill="%s" opacity="0.4"/></g>' % (
                          f(px), f(py), f(a), g, mix(c, INK, 0.5), mix(c, INK, 0.4), mix(c, INK, 0.4)))
+    parts.append("</g>")
+    svg.add("".join(parts))
+
+
+def berries(svg, rng, x, y, n=7, r=7, colour="#B8242C", stalk="#5A4A2A"):
+    """A hanging cluster of round berries, each with a shine and a dark eye at its tip."""
+    parts = []
+    spots = [(x + rng.uniform(-2.2, 2.2) * r, y + rng.uniform(0, 2.6) * r) for _ in range(n)]
+    spots.sort(key=lambda p: p[1])
+    for bx, by in spots:
+        parts.append('<path d="M%s %sQ%s %s %s %s" stroke="%s" stroke-width="1.2" fill="none"/>' % (
+            f(x), f(y - r * 2), f((x + bx) / 2), f(y - r), f(bx), f(by - r * 0.8), stalk))
+    g = svg.radial([(0, mix(colour, "#FFFFFF", 0.45)), (0.5, colour), (1, mix(colour, INK, 0.55))], 0.35, 0.3, 0.7)
+    for bx, by in spots:
+        rr = r * rng.uniform(0.85, 1.1)
+        parts.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/><circle cx="%s" cy="%s" r="%s" fill="#FFFFFF" opacity="0.7"/>'
+                     '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (
+                         f(bx), f(by), f(rr), g, f(bx - rr * 0.35), f(by - rr * 0.35), f(rr * 0.22),
+                         f(bx + rr * 0.2), f(by + rr * 0.6), f(rr * 0.15), mix(colour, INK, 0.7)))
+    svg.add("".join(parts))
+
+
+def acorn_cup(svg, x, y, s=1.0, angle=0, nut=True):
+    """An acorn cup with its scales, sometimes still holding its nut."""
+    _soft_shadow(svg, x + 3 * s, y + 10 * s, 14 * s, 5 * s, 0.35)
+    cup = svg.radial([(0, "#C8A870"), (0.7, "#8A6A40"), (1, "#4A3420")], 0.4, 0.3, 0.8)
+    parts = [_at(x, y, angle, s)]
+    if nut:
+        parts.append('<path d="M-10 -2C-11 -18 -5 -26 0 -27C5 -26 11 -18 10 -2Z" fill="%s"/>' % svg.linear(
+            [(0, "#D8B060"), (0.5, "#A87A34"), (1, "#6A4A22")], 0, 0, 1, 0))
+        parts.append('<ellipse cx="-4" cy="-16" rx="2" ry="6" fill="#FFF3C2" opacity="0.4"/>')
+    parts.append('<path d="M-13 -3C-13 8 -6 12 0 12C6 12 13 8 13 -3Z" fill="%s"/>' % cup)
+    for row, yy in enumerate((0, 4, 8)):
+        for k in range(-3 + row, 4 - row):
+            parts.append('<path d="M%s %sq2 -3 4 0" stroke="#4A3420" stroke-width="0.9" fill="none" opacity="0.7"/>' % (
+                f(k * 3.6 - 2), f(yy)))
+    parts.append('<path d="M0 12l1 4" stroke="#4A3420" stroke-width="2" stroke-linecap="round"/></g>')
+    svg.add("".join(parts))
+
+
+def feather(svg, x, y, length=80, angle=0, colour="#F0ECE4", shaft="#B8B0A0"):
+    """A small fallen feather: a quill with soft barbs, fluffy at its base."""
+    L = length
+    barbs = ""
+    for k in range(1, 18):
+        t = k / 18
+        w = L * 0.16 * math.sin(math.pi * min(1, t * 1.15))
+        bx = L * t
+        barbs += "M%s 0Q%s %s %s %s" % (f(bx), f(bx + L * 0.04), f(-w * 0.5), f(bx + L * 0.09), f(-w))
+        barbs += "M%s 0Q%s %s %s %s" % (f(bx), f(bx + L * 0.04), f(w * 0.5), f(bx + L * 0.09), f(w))
+    vane = "M0 0C%s %s %s %s %s 0C%s %s %s %s 0 0Z" % (f(L * 0.3), f(-L * 0.2), f(L * 0.8), f(-L * 0.16), f(L),
+                                                     f(L * 0.8), f(L * 0.16), f(L * 0.3), f(L * 0.2))
+    svg.add('<g transform="translate(%s %s) rotate(%s)">' % (f(x), f(y), f(angle)) +
+            '<path d="%s" fill="#1A140C" opacity="0.2" transform="translate(3 4)"/>' % vane +
+            '<path d="%s" fill="%s" opacity="0.92"/>' % (vane, colour) +
+            '<path d="%s" stroke="%s" stroke-width="0.7" fill="none" opacity="0.6"/>' % (barbs, mix(colour, shaft, 0.6)) +
+            '<path d="M%s 0L%s 0" stroke="%s" stroke-width="1.6" stroke-linecap="round"/></g>' % (f(-L * 0.08), f(L * 0.95), shaft))
+
+
+def pebbles(svg, rng, x, y, n, r, palette, spread=3.0):
+    """A few small pebbles, each lit from the top left with its own shadow."""
+    spots = sorted((y + rng.uniform(-1, 1) * r * spread * 0.5, x + rng.uniform(-1, 1) * r * spread) for _ in range(n))
+    for py, px in spots:
+        rr = r * rng.uniform(0.6, 1.3)
+        c = jitter(rng, palette[rng.randrange(len(palette))], 0.08)
+        _soft_shadow(svg, px + rr * 0.2, py + rr * 0.45, rr * 1.05, rr * 0.5, 0.35)
+        g = svg.radial([(0, mix(c, "#FFFFFF", 0.45)), (0.5, c), (1, mix(c, INK, 0.45))], 0.35, 0.3, 0.75)
+        svg.path(smooth_closed(blob(rng, px, py, rr, rr * rng.uniform(0.6, 0.85), 8, 0.12, rng.uniform(-0.5, 0.5))), g)
+
+
+def dew(svg, rng, x0, y0, x1, y1, n, rmin=2.5, rmax=6, tint="#E8F8FF"):
+    """Drops of dew: clear beads with a bright catch-light above and a bright rim below."""
+    for _ in range(n):
+        x, y, r = rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(rmin, rmax)
+        svg.add('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.35"/>'
+                '<path d="M%s %sa%s %s 0 0 0 %s 0" stroke="#FFFFFF" stroke-width="%s" fill="none" opacity="0.55"/>'
+                '<circle cx="%s" cy="%s" r="%s" fill="#FFFFFF" opacity="0.95"/>' % (
+                    f(x), f(y), f(r), tint, f(x - r * 0.7), f(y + r * 0.2), f(r * 0.7), f(r * 0.7), f(r * 1.4),
+                    f(max(0.6, r * 0.18)), f(x - r * 0.35), f(y - r * 0.4), f(max(0.8, r * 0.28))))
+
+
+def sun_flecks(svg, rng, x0, y0, x1, y1, n, rmin=20, rmax=60, colour="#FFF3C2", opacity=0.35):
+    """Light through leaves: soft, warm ovals scattered over the setting (drawn under the creature)."""
+    parts = ['<g %s opacity="%.2f">' % (svg.blur(8), opacity)]
+    for _ in range(n):
+        r = rng.uniform(rmin, rmax)
+        cx, cy = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" transform="rotate(%s %s %s)"/>' % (
+            f(cx), f(cy), f(r), f(r * rng.uniform(0.4, 0.8)), colour, f(rng.uniform(-40, 40)), f(cx), f(cy)))
     parts.append("</g>")
     svg.add("".join(parts))
 
@@ -139,206 +353,37 @@ def moss(svg, rng, x0, y0, x1, y1, n, colours, rmin=6, rmax=20, skip=None):
         svg.add('<path d="%s" stroke="%s" stroke-width="1" opacity="0.7"/>' % (fr, mix(c, "#FFFFFF", 0.35)))
 
 
-def _open(svg, x, y, s=1.0, angle=0.0, extra=""):
-    svg.add('<g transform="translate(%s %s) rotate(%s) scale(%s)"%s>' % (f(x), f(y), f(angle), "%.3f" % s, extra))
-
-
-def _close(svg):
-    svg.add("</g>")
-
-
-# --- the second set of decoys and details -----------------------------------------------------------------
-
-def banded_snail(svg, x, y, s=1.0, shell="#E8D8A0", band="#6B4A2A", body="#B8A890", angle=0.0):
-    """A grove snail: a pale, glossy shell wound with dark bands, crawling to +x on a grey body."""
-    _open(svg, x, y, s, angle)
-    svg.add('<path d="M-26 12C-26 6 8 2 28 6C36 9 35 14 28 15L-22 15C-26 15 -28 14 -26 12Z" fill="%s"/>' % body)
-    svg.add('<path d="M24 6L27 -8M29 7L36 -4" stroke="%s" stroke-width="2" stroke-linecap="round"/>' % mix(body, INK, 0.2))
-    svg.add('<circle cx="27" cy="-8" r="1.8" fill="%s"/><circle cx="36" cy="-4" r="1.8" fill="%s"/>' % (INK, INK))
-    svg.add('<circle cx="-2" cy="-3" r="15" fill="%s"/>' % svg.radial([(0, mix(shell, "#FFFFFF", 0.5)), (0.6, shell),
-                                                                        (1, mix(shell, INK, 0.35))], 0.35, 0.3, 0.8))
-    for r, w in ((12, 2.6), (7.5, 2.2), (3.5, 1.6)):
-        svg.add('<circle cx="-2" cy="-3" r="%s" fill="none" stroke="%s" stroke-width="%s" opacity="0.8"/>' % (f(r), band, f(w)))
-    svg.add('<ellipse cx="-7" cy="-10" rx="4" ry="2.4" fill="#FFFFFF" opacity="0.55"/>')
-    _close(svg)
-
-
-def woodlouse(svg, x, y, s=1.0, colour="#6E6A66", angle=0.0):
-    """A woodlouse from above, head to +x: an oval of overlapping grey plates, short antennae, tiny legs."""
-    _open(svg, x, y, s, angle)
-    dk = mix(colour, INK, 0.45)
-    for k in range(7):
-        lx = -14 + k * 4.5
-        svg.add('<path d="M%s -9l1 -4M%s 9l1 4" stroke="%s" stroke-width="1.2" stroke-linecap="round"/>' % (f(lx), f(lx), dk))
-    svg.add('<path d="M17 -3Q25 -9 29 -6M17 3Q25 9 29 6" stroke="%s" stroke-width="1.4" fill="none" stroke-linecap="round"/>' % dk)
-    svg.add('<ellipse cx="0" cy="0" rx="19" ry="10" fill="%s"/>' % svg.radial(
-        [(0, mix(colour, "#FFFFFF", 0.35)), (0.7, colour), (1, dk)], 0.45, 0.3, 0.7))
-    plates = "".join("M%s -9.5Q%s 0 %s 9.5" % (f(px), f(px + 2.5), f(px)) for px in range(-13, 16, 4))
-    svg.add('<path d="%s" stroke="%s" stroke-width="1.1" fill="none" opacity="0.7"/>' % (plates, dk))
-    svg.add('<path d="M-16 -2L-22 -4M-16 2L-22 4" stroke="%s" stroke-width="1.6" stroke-linecap="round"/>' % dk)
-    _close(svg)
-
-
-def spider_on_thread(svg, x, y, top, s=1.0, body="#6A4A2E", mark="#E8D8B0"):
-    """A garden spider hanging at (x, y) from a silk thread that runs up to y = top, legs drawn in."""
-    svg.add('<path d="M%s %sL%s %s" stroke="#FFFFFF" stroke-width="0.9" opacity="0.7"/>' % (f(x), f(top), f(x), f(y - 8 * s)))
-    _open(svg, x, y, s)
-    dk = mix(body, INK, 0.5)
-    legs = ""
-    for sx in (-1, 1):
-        for k, (a, b, c, d) in enumerate(((10, -10, 16, -18), (12, -4, 20, -6), (12, 4, 18, 12), (9, 9, 14, 20))):
-            legs += "M%s %sQ%s %s %s %s" % (f(sx * 3), f(-2 + k * 2), f(sx * a), f(b), f(sx * c), f(d))
-    svg.add('<path d="%s" stroke="%s" stroke-width="1.5" fill="none" stroke-linecap="round"/>' % (legs, dk))
-    svg.add('<ellipse cx="0" cy="-4" rx="4.5" ry="4" fill="%s"/>' % dk)
-    svg.add('<ellipse cx="0" cy="7" rx="8" ry="9.5" fill="%s"/>' % svg.radial([(0, mix(body, "#FFFFFF", 0.3)), (1, body)], 0.4, 0.3, 0.8))
-    svg.add('<path d="M0 1L0 13M-4 5L4 5M-3 10L3 10" stroke="%s" stroke-width="1.6" stroke-linecap="round" opacity="0.85"/>' % mark)
-    _close(svg)
-
-
-def ant_trail(svg, points, colour="#3A2418", every=26.0, s=1.0):
-    """Ants walking one behind another along a path of points (each ant follows the path's direction)."""
-    dist = 0.0
-    for (x0, y0), (x1, y1) in zip(points, points[1:]):
-        seg = math.hypot(x1 - x0, y1 - y0)
-        a = math.degrees(math.atan2(y1 - y0, x1 - x0))
-        t = every - dist % every if dist else 0.0
-        while t <= seg:
-            px, py = x0 + (x1 - x0) * t / seg, y0 + (y1 - y0) * t / seg
-            _open(svg, px, py, s, a)
-            svg.add('<path d="M-2 0l-3 -5M-2 0l-3 5M1 0l1 -5M1 0l1 5M3 0l4 -4M3 0l4 4M9 -1l4 -4M9 1l4 4" stroke="%s" '
-                    'stroke-width="0.9" stroke-linecap="round"/>' % colour)
-            svg.add('<ellipse cx="-7" cy="0" rx="4.5" ry="3.2" fill="%s"/><ellipse cx="1" cy="0" rx="3" ry="1.8" fill="%s"/>'
-                    '<circle cx="7" cy="0" r="2.6" fill="%s"/>' % (colour, colour, colour))
-            _close(svg)
-            t += every
-        dist += seg
-
-
-def bee(svg, x, y, s=1.0, angle=0.0):
-    """A honeybee from above, head to +x: amber and brown striped abdomen, fuzzy thorax, clear wings."""
-    _open(svg, x, y, s, angle)
-    svg.add('<ellipse cx="-2" cy="-9" rx="11" ry="5" fill="#EAF4FF" opacity="0.55" transform="rotate(-25 -2 -9)"/>'
-            '<ellipse cx="-2" cy="9" rx="11" ry="5" fill="#EAF4FF" opacity="0.55" transform="rotate(25 -2 9)"/>')
-    svg.add('<ellipse cx="-10" cy="0" rx="11" ry="7" fill="%s"/>' % svg.radial([(0, "#F2C060"), (1, "#B07A20")], 0.4, 0.3, 0.8))
-    svg.add('<path d="M-14 -6.5Q-12 0 -14 6.5M-8 -7Q-6 0 -8 7M-2 -6Q0 0 -2 6" stroke="#4A2E14" stroke-width="2.6" fill="none"/>')
-    svg.add('<circle cx="4" cy="0" r="5.5" fill="#8A5A2A"/><circle cx="4" cy="0" r="5.5" fill="#D8A860" opacity="0.4"/>')
-    svg.add('<circle cx="11" cy="0" r="3.6" fill="#3A2418"/><path d="M13 -2q5 -3 7 -6M13 2q5 3 7 6" stroke="#3A2418" '
-            'stroke-width="1" fill="none"/>')
-    svg.add('<path d="M-6 -9.5Q0 -12 4 -9" stroke="#FFFFFF" stroke-width="0.8" fill="none" opacity="0.7"/>')
-    _close(svg)
-
-
-def hoverfly(svg, x, y, s=1.0, angle=0.0):
-    """A hoverfly from above, head to +x: a flat yellow-and-black banded abdomen, big red-brown eyes, two
-    clear wings held out at an angle."""
-    _open(svg, x, y, s, angle)
-    svg.add('<path d="M0 -2L-16 -16L-20 -12L-4 0ZM0 2L-16 16L-20 12L-4 0Z" fill="#E8F0FF" opacity="0.6"/>')
-    svg.add('<ellipse cx="-10" cy="0" rx="11" ry="5.5" fill="#2A2014"/>')
-    svg.add('<path d="M-16 -4.5Q-14 0 -16 4.5M-10 -5.2Q-8 0 -10 5.2M-4 -4.5Q-2 0 -4 4.5" stroke="#F2C400" stroke-width="2.4" fill="none"/>')
-    svg.add('<ellipse cx="3" cy="0" rx="4.5" ry="4" fill="#5A4020"/>')
-    svg.add('<circle cx="9" cy="-2.4" r="2.8" fill="#9A3A20"/><circle cx="9" cy="2.4" r="2.8" fill="#9A3A20"/>')
-    _close(svg)
-
-
-def shield_bug(svg, x, y, s=1.0, colour="#5E8A30", angle=0.0):
-    """A green shield bug from above, head to -y: a broad shield, the darker wing tips, short legs."""
-    _open(svg, x, y, s, angle)
-    dk = mix(colour, INK, 0.5)
-    svg.add('<path d="M-8 -4l-8 -4M-9 2l-9 1M-8 8l-8 6M8 -4l8 -4M9 2l9 1M8 8l8 6" stroke="%s" stroke-width="1.4" '
-            'stroke-linecap="round"/>' % dk)
-    svg.add('<path d="M-2 -15q-4 -6 -7 -8M2 -15q4 -6 7 -8" stroke="%s" stroke-width="1.1" fill="none"/>' % dk)
-    svg.add('<path d="M0 -16L5 -14L12 -7L11 4L5 14L0 17L-5 14L-11 4L-12 -7L-5 -14Z" fill="%s"/>' % svg.radial(
-        [(0, mix(colour, "#FFFFFF", 0.3)), (0.7, colour), (1, dk)], 0.4, 0.35, 0.8))
-    svg.add('<path d="M-8 -6L0 10L8 -6" stroke="%s" stroke-width="1" fill="none" opacity="0.6"/>' % dk)
-    svg.add('<path d="M-5 12L0 17L5 12Z" fill="%s" opacity="0.7"/>' % dk)
-    _close(svg)
+# Pond, reed bed, thicket and shrub: water snails, pond skaters, duckweed, bulrushes, poppy heads, webs,
+# camellias and glossy shrub leaves, and slanting light.
 
 
 def ramshorn_snail(svg, x, y, s=1.0, shell="#7A4A2A", angle=0.0):
     """A ramshorn water snail: a flat, dark coiled shell seen from the side, a little body with feelers."""
-    _open(svg, x, y, s, angle)
+    svg.add(_at(x, y, angle, s))
     svg.add('<path d="M0 8C6 6 16 6 20 9L22 12L-2 12Z" fill="#6A6050"/>'
             '<path d="M17 7l4 -7M20 8l7 -4" stroke="#6A6050" stroke-width="1.3" stroke-linecap="round"/>')
     svg.add('<circle cx="0" cy="0" r="11" fill="%s"/>' % svg.radial([(0, mix(shell, "#FFFFFF", 0.3)), (1, mix(shell, INK, 0.4))],
                                                                     0.35, 0.3, 0.8))
     svg.add('<path d="M0 0m-8 0a8 8 0 1 1 8 8a5 5 0 1 1 -4 -6a2.5 2.5 0 1 1 3 2" stroke="%s" stroke-width="1.4" fill="none"/>'
             % mix(shell, INK, 0.6))
-    _close(svg)
+    svg.add("</g>")
 
 
 def pond_skater(svg, x, y, s=1.0, angle=0.0):
     """A pond skater on the water: a slim dark body, long legs spread, a dimple of light under each foot."""
-    _open(svg, x, y, s, angle)
+    svg.add(_at(x, y, angle, s))
     feet = ((26, -14), (28, 14), (-30, -18), (-30, 18), (14, -4), (14, 4))
     for fx, fy in feet[:4]:
         svg.add('<ellipse cx="%s" cy="%s" rx="4" ry="1.6" fill="#DDF2FF" opacity="0.6"/>' % (f(fx), f(fy)))
     svg.add('<path d="M4 -1Q14 -10 26 -14M4 1Q14 10 28 14M-2 -1Q-16 -10 -30 -18M-2 1Q-16 10 -30 18M8 -1L14 -4M8 1L14 4" '
             'stroke="#2A2418" stroke-width="1.1" fill="none" stroke-linecap="round"/>')
     svg.add('<ellipse cx="0" cy="0" rx="11" ry="2.4" fill="#2A2418"/><circle cx="11" cy="0" r="2" fill="#2A2418"/>')
-    _close(svg)
+    svg.add("</g>")
 
 
-def feather(svg, x, y, length=60, angle=0.0, colour="#E8E2D6", shaft="#B8AE9C"):
-    """A small down feather: a curved shaft and soft, ragged vanes."""
-    _open(svg, x, y, 1.0, angle)
-    L = length
-    vane = "M0 0C%s %s %s %s %s 0C%s %s %s %s 0 0Z" % (f(L * 0.3), f(-L * 0.22), f(L * 0.8), f(-L * 0.2), f(L),
-                                                         f(L * 0.8), f(L * 0.17), f(L * 0.3), f(L * 0.2))
-    svg.add('<path d="%s" fill="%s" opacity="0.9"/>' % (vane, colour))
-    cuts = "".join("M%s %sL%s %s" % (f(L * t), f(-L * 0.17), f(L * (t + 0.05)), f(-L * 0.08)) for t in (0.35, 0.55, 0.72))
-    svg.add('<path d="%s" stroke="%s" stroke-width="1.4" opacity="0.6"/>' % (cuts, mix(colour, INK, 0.3)))
-    svg.add('<path d="M-%s 2Q%s 1 %s 0" stroke="%s" stroke-width="1.4" fill="none" stroke-linecap="round"/>' % (
-        f(L * 0.15), f(L * 0.4), f(L * 0.95), shaft))
-    _close(svg)
-
-
-def acorn_cups(svg, rng, x, y, n=3, s=1.0, cup="#8A6A40", nut="#A8783A"):
-    """A few acorns and empty cups lying about (x, y): scaly cups, some with their glossy nut still in."""
-    for i in range(n):
-        px, py = x + rng.uniform(-40, 40) * s, y + rng.uniform(-22, 22) * s
-        _open(svg, px, py, s, rng.uniform(-60, 60))
-        svg.add('<ellipse cx="2" cy="4" rx="12" ry="5" fill="#1A0E06" opacity="0.3"/>')
-        if i % 2 == 0:
-            svg.add('<ellipse cx="0" cy="-9" rx="8" ry="11" fill="%s"/>' % svg.radial(
-                [(0, mix(nut, "#FFF3D6", 0.4)), (0.7, nut), (1, mix(nut, INK, 0.4))], 0.35, 0.3, 0.8))
-            svg.add('<path d="M0 -20l0 -3" stroke="%s" stroke-width="2" stroke-linecap="round"/>' % mix(nut, INK, 0.4))
-        svg.add('<path d="M-10 -4C-10 6 10 6 10 -4Z" fill="%s"/>' % cup)
-        svg.add('<path d="M-8 -2l3 3M-3 -2l3 3M2 -2l3 3M-6 2l3 2M0 2l3 2" stroke="%s" stroke-width="1.1" opacity="0.7"/>'
-                % mix(cup, INK, 0.45))
-        svg.add('<path d="M-10 -4L10 -4" stroke="%s" stroke-width="1.6"/>' % mix(cup, "#E8D0A0", 0.4))
-        _close(svg)
-
-
-def pebbles(svg, rng, x, y, n, spread, colours, rmin=6, rmax=14):
-    """A scatter of small pebbles, each lit from the top left with a little shadow."""
-    for _ in range(n):
-        px, py = x + rng.uniform(-spread, spread), y + rng.uniform(-spread * 0.5, spread * 0.5)
-        r = rng.uniform(rmin, rmax)
-        c = colours[rng.randrange(len(colours))]
-        d = smooth_closed(blob(rng, px, py, r, r * rng.uniform(0.6, 0.85), 8, 0.12, rng.uniform(0, 3)))
-        svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#1A140C" opacity="0.3"/>' % (
-            f(px + r * 0.2), f(py + r * 0.45), f(r), f(r * 0.5)))
-        svg.path(d, svg.radial([(0, mix(c, "#FFFFFF", 0.4)), (0.6, c), (1, mix(c, INK, 0.35))], 0.35, 0.3, 0.8))
-
-
-def berries(svg, rng, x, y, n, r, colour, stalk="#5A4A2A", shine=0.8):
-    """A hanging cluster of round berries on thin stalks from one point (x, y)."""
-    parts = []
-    for i in range(n):
-        a = math.radians(rng.uniform(50, 130))
-        ln = rng.uniform(1.2, 2.6) * r
-        bx, by = x + math.cos(a) * ln, y + math.sin(a) * ln
-        parts.append('<path d="M%s %sL%s %s" stroke="%s" stroke-width="1.2"/>' % (f(x), f(y), f(bx), f(by), stalk))
-        g = svg.radial([(0, mix(colour, "#FFFFFF", 0.45)), (0.5, colour), (1, mix(colour, INK, 0.5))], 0.35, 0.3, 0.75)
-        parts.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (f(bx), f(by), f(r), g))
-        parts.append('<circle cx="%s" cy="%s" r="%s" fill="#FFFFFF" opacity="%.2f"/>' % (
-            f(bx - r * 0.35), f(by - r * 0.35), f(r * 0.22), shine))
-    svg.add("".join(parts))
-
-
-def seed_pod(svg, x, y, s=1.0, angle=0.0, colour="#A88A50"):
+def poppy_head(svg, x, y, s=1.0, angle=0.0, colour="#A88A50"):
     """A poppy seed head on its stalk: a ribbed capsule with a flat, rayed crown."""
-    _open(svg, x, y, s, angle)
+    svg.add(_at(x, y, angle, s))
     dk = mix(colour, INK, 0.45)
     svg.add('<path d="M0 0Q-3 40 2 90" stroke="%s" stroke-width="3" fill="none" stroke-linecap="round"/>' % dk)
     svg.add('<path d="M-11 -8C-12 -22 12 -22 11 -8C10 2 4 4 0 4C-4 4 -10 2 -11 -8Z" fill="%s"/>' % svg.radial(
@@ -347,7 +392,7 @@ def seed_pod(svg, x, y, s=1.0, angle=0.0, colour="#A88A50"):
     svg.add('<ellipse cx="0" cy="-20" rx="9" ry="2.6" fill="%s"/>' % dk)
     svg.add('<path d="M-8 -20L8 -20M-5 -22L5 -18M5 -22L-5 -18" stroke="%s" stroke-width="0.9" opacity="0.7"/>'
             % mix(colour, "#FFF3D6", 0.5))
-    _close(svg)
+    svg.add("</g>")
 
 
 def bulrush(svg, x, y, height, s=1.0, lean=0.0, head="#6A4226", stalk="#7A8A40"):
@@ -361,31 +406,6 @@ def bulrush(svg, x, y, height, s=1.0, lean=0.0, head="#6A4226", stalk="#7A8A40")
     svg.add('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" transform="rotate(%s %s %s)"/>' % (
         f(tx - 7 * s), f(ty), f(14 * s), f(60 * s), f(7 * s), svg.linear(
             [(0, mix(head, "#D8A878", 0.35)), (0.5, head), (1, mix(head, INK, 0.4))], 0, 0, 1, 0), f(a), f(tx), f(ty)))
-
-
-def dewdrops(svg, rng, x0, y0, x1, y1, n, rmin=2.0, rmax=5.0):
-    """Dew: small clear drops, each with a dark lower rim and a bright point of light."""
-    parts = []
-    for _ in range(n):
-        x, y, r = rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(rmin, rmax)
-        parts.append('<circle cx="%s" cy="%s" r="%s" fill="#EAF8FF" opacity="0.35"/>'
-                     '<path d="M%s %sA%s %s 0 0 0 %s %s" stroke="#1A2A20" stroke-width="%s" fill="none" opacity="0.3"/>'
-                     '<circle cx="%s" cy="%s" r="%s" fill="#FFFFFF" opacity="0.95"/>' % (
-                         f(x), f(y), f(r), f(x - r * 0.8), f(y + r * 0.3), f(r), f(r), f(x + r * 0.8), f(y + r * 0.3),
-                         f(max(0.6, r * 0.25)), f(x - r * 0.35), f(y - r * 0.35), f(r * 0.3)))
-    svg.add("".join(parts))
-
-
-def sun_flecks(svg, rng, x0, y0, x1, y1, n, colour="#FFF3C2", rmin=20, rmax=60, opacity=0.35):
-    """Light through leaves: soft, bright patches where sun reaches between the leaves above."""
-    parts = ['<g %s opacity="%.2f">' % (svg.blur(6), opacity)]
-    for _ in range(n):
-        r = rng.uniform(rmin, rmax)
-        parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" transform="rotate(%s %s %s)"/>' % (
-            f(rng.uniform(x0, x1)), f(rng.uniform(y0, y1)), f(r), f(r * rng.uniform(0.4, 0.8)), colour,
-            f(rng.uniform(-30, 30)), f(rng.uniform(x0, x1)), f(rng.uniform(y0, y1))))
-    parts.append("</g>")
-    svg.add("".join(parts))
 
 
 def light_shafts(svg, x, width, angle, n=3, colour="#FFF3C2", opacity=0.18):

@@ -88,7 +88,7 @@ def scene_a1(svg, rng):
     mantis low on the left on a bent stem."""
     W, H = svg.width, svg.height
     meadow_back(svg, rng, top="#C8ECF4", mid="#B4DC8E", low="#6AA84A")
-    details.sun_flecks(svg, rng, 0, 0, W, H * 0.5, 14, rmin=40, rmax=110, opacity=0.3)
+    details.sun_flecks(svg, rng, 0, 0, W, H * 0.5, 14, 40, 110, opacity=0.3)
     plants.grass(svg, rng, -20, W + 20, H * 0.3, H * 0.6, int(W * 1.1), "#5A9A40", "#B4DE82", H * 0.32, 7, depth0=0.75, depth1=0.45)
     for _ in range(14):
         x = rng.uniform(0, W)
@@ -104,9 +104,9 @@ def scene_a1(svg, rng):
     for x, y, r in ((980, 470, 20), (1090, 560, 17), (760, 640, 18), (520, 720, 15)):
         plants.stem(svg, rng, [(x + 10, H + 10), (x + 4, (y + H) / 2), (x, y)], 5, 3, "#4E8A3A", "#9BD56B", 0)
         plants.flower(svg, rng, x, y, r, "#FFF8E7", petals=14)
-    details.bee(svg, 985, 462, 1.1, -60)
-    details.hoverfly(svg, 690, 300, 1.3, -110)
-    details.pea_pods(svg, rng, 1150, 700, 1.3, 15)
+    details.bee(svg, 985, 462, 1.1, 30)
+    details.hoverfly(svg, 690, 300, 1.3, -20)
+    details.seed_pods(svg, rng, 1150, 700, 1.3, 15)
     # the stem the mantis stands on, bent low across the left
     cx, cy, angle, scale = 300, 600, -14, 1.45
     a = math.radians(angle)
@@ -115,7 +115,7 @@ def scene_a1(svg, rng):
     plants.stem(svg, rng, [(cx - math.cos(a) * 420 + nx, cy - math.sin(a) * 420 + ny), (cx + nx, cy + ny),
                            (cx + math.cos(a) * 330 + nx, cy + math.sin(a) * 330 + ny + 30)], 16, 9, "#4E9A3A", "#9BD56B", 0)
     for t in (-0.9, -0.6, 0.45, 0.8):
-        details.dewdrops(svg, rng, cx + math.cos(a) * 380 * t + nx - 4, cy + math.sin(a) * 380 * t + ny - 12,
+        details.dew(svg, rng, cx + math.cos(a) * 380 * t + nx - 4, cy + math.sin(a) * 380 * t + ny - 12,
                     cx + math.cos(a) * 380 * t + nx + 4, cy + math.sin(a) * 380 * t + ny - 8, 1, 4, 6)
     look = {"body": "#B8E25E", "light": "#EEF9B4", "dark": "#6A9E36"}
     out = place(svg, rng, "mantis", look, cx, cy, angle, scale)
@@ -187,7 +187,7 @@ def scene_e1(svg, rng):
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#D2ECF2"), (0.45, "#A8D090"), (1, "#4A7A36")])
     ground.bokeh(svg, rng, 26, [far("#5FAF4A", 0.5), "#FFF3C2", far("#2F7D3A", 0.5)], 30, 90, sd=20)
-    details.sun_flecks(svg, rng, 0, 0, W, H * 0.6, 10, rmin=30, rmax=70, opacity=0.35)
+    details.sun_flecks(svg, rng, 0, 0, W, H * 0.6, 10, 30, 70, opacity=0.35)
     canes = [60, 170, 300, 420, 540, 630]
     for depth, spread in ((0.55, 45), (0.3, 20)):
         for cx in canes:
@@ -213,7 +213,7 @@ def scene_e1(svg, rng):
         plants.twig(svg, rng, [(x, H + 10), (x + 3, H * 0.5), (x + 6, -10)], 16, 12, "#C8A870", knots=False)
         bean_vine(svg, rng, x + 6, -10, H + 10, "#3F8A32", "#8FCB60", 0, leaves=6)
     plants.grass(svg, rng, -20, W + 20, H * 0.94, H + 30, 120, "#2F6B30", "#7DBB4A", 110, 10, depth0=0, depth1=0)
-    details.pebbles(svg, rng, 450, 880, 5, 27, ["#A89A88", "#C8BCA8", "#8A7A68"], 5, 12)
+    details.pebbles(svg, rng, 450, 880, 5, 9, ["#A89A88", "#C8BCA8", "#8A7A68"])
     fg_close(svg)
     ground.light(svg, (0.85, 0.05), strength=0.3)
     return [out]
@@ -274,7 +274,7 @@ def scene_b1(svg, rng):
     for _ in range(22):
         plants.leaf(svg, rng, rng.uniform(-100, W), rng.uniform(-50, H), rng.uniform(160, 280), rng.uniform(45, 70),
                     rng.uniform(0, 360), "#3E8A34", "#7CC45A", "#2A5E22", rng.uniform(0.4, 0.65), veins=6)
-    details.sun_flecks(svg, rng, 0, 0, W, H, 16, rmin=40, rmax=100, opacity=0.3)
+    details.sun_flecks(svg, rng, 0, 0, W, H, 16, 40, 100, opacity=0.3)
     branch = [(-20, 150), (300, 130), (700, 190), (1000, 300), (1300, 330)]
     plants.twig(svg, rng, branch, 26, 12, "#7A6440")
     low = [(-20, 760), (400, 700), (800, 660), (1300, 600)]
@@ -287,15 +287,15 @@ def scene_b1(svg, rng):
     lime(svg, 905, 372, 28)
     for x, y in ((640, 560), (1180, 540), (300, 690)):
         blossom(svg, rng, x, y, 16)
-    details.ant_trail(svg, [(1300, 328), (1000, 296), (700, 186), (560, 160)], every=80, s=1.1)
-    details.shield_bug(svg, 1000, 600, 1.3, "#4E8A2C", -30)
+    details.ant_trail(svg, rng, [(1300, 328), (1000, 296), (700, 186), (560, 160)], 9, 1.1)
+    details.shield_bug(svg, 1000, 600, 1.3, -30, "#4E8A2C", "#C8D870")
     # the leaf the caterpillar lies on: its midrib runs along the leaf's axis
     cx, cy, angle = 380, 250, 12
     a = math.radians(angle)
     ox, oy = cx - math.cos(a) * 123, cy - math.sin(a) * 123
     plants.leaf(svg, rng, ox - math.cos(a) * 210, oy - math.sin(a) * 210, 700, 165, angle, "#3E8A34", "#7CC45A", "#B8DC88", 0,
                 veins=10)
-    details.dewdrops(svg, rng, 160, 200, 700, 300, 5, 3, 6)
+    details.dew(svg, rng, 160, 200, 700, 300, 5, 3, 6)
     look = {"body": "#A6DA5A", "light": "#E2F6A0", "dark": "#5E9A30", "band": "#FFF8E7", "spot": "#5E9EC8"}
     out = place(svg, rng, "caterpillar", look, ox, oy, angle, 2.1, segments=12)
     fg_open(svg)
@@ -335,11 +335,12 @@ def scene_c1(svg, rng):
     ground.stone_grain(svg, grain, "#5A3E28", "#FFF3D6", 100)
     look = {"body": "#6E4828", "light": "#B88650", "dark": "#2E1C0E", "stripe": "#1E120A"}
     details.leaf_shadows(svg, rng, 0, 0, W, H * 0.6, 30, 80)
-    details.woodlouse(svg, 300, 520, 1.3, angle=-20)
-    details.woodlouse(svg, 340, 545, 1.0, angle=-50)
-    details.acorn_cups(svg, rng, 585, 256, 3, 1.3)
+    details.woodlouse(svg, 300, 520, 1.3, 70)
+    details.woodlouse(svg, 340, 545, 1.0, 40)
+    details.acorn_cup(svg, 560, 250, 1.4, 20)
+    details.acorn_cup(svg, 610, 262, 1.2, -30, nut=False)
     details.feather(svg, 180, 330, 90, -30)
-    details.pebbles(svg, rng, 640, 720, 7, 33, ["#D8D0C0", "#A89A88", "#8A8278", "#E8DCC8"], 7, 15)
+    details.pebbles(svg, rng, 640, 720, 7, 11, ["#D8D0C0", "#A89A88", "#8A8278", "#E8DCC8"])
     out = place(svg, rng, "skink", look, 950, 610, 8, 1.9)
     fg_open(svg)
     ground.stone(svg, rng, 120, 860, 220, 110, "#B88A64", "#E8C79E", 0, 101)
@@ -363,8 +364,8 @@ def scene_d1(svg, rng):
     details.oak_bark(svg, rng, -10, -10, W + 20, H + 20, "#2A241C", "#554C40", "#847A68", 7, spacing=52)
     ground.lichen(svg, rng, 0, 0, W, H, 40, ["#7A8468", "#8A907A", "#6A7458"], 3, 9)
     details.moss(svg, rng, 0, H * 0.8, W, H, 30, ["#4E6A2A", "#5E7A34", "#3E5A22"], 8, 22)
-    details.woodlouse(svg, 500, 640, 1.1, "#6A6660", 70)
-    details.banded_snail(svg, 470, 300, 0.85, "#E8D890", "#4A3020", "#B8A890", -90)
+    details.woodlouse(svg, 500, 640, 1.1, 160, "#6A6660")
+    details.banded_snail(svg, 470, 300, 0.85, -1, "#E8D890", "#4A3020", "#B8A890")
     details.spider_on_thread(svg, 120, 720, -10, 1.1, "#3A3028", "#D8C8A0")
     look = {"body": "#F2F0E6", "light": "#FFFFFA", "dark": "#3E3A34", "antenna": "#5A5048"}
     out = trunk_moth(svg, rng, look, "pepper", 7, 190, 255, 14, 1.3)
@@ -390,9 +391,9 @@ def scene_d2(svg, rng):
     ground.lichen(svg, rng, cx - 70, cy - 60, cx + 70, cy + 60, 16, lich, 3, 7)
     plants.leaf(svg, rng, cx + 52, cy + 30, 52, 20, 160, "#3E6A30", "#7AA858", "#2A4A22", 0, veins=3)
     fg_close(svg)
-    details.shield_bug(svg, 150, 330, 1.2, "#5A7A2E", 15)
+    details.shield_bug(svg, 150, 330, 1.2, 15, "#5A7A2E", "#B8C870")
     details.berries(svg, rng, 540, 170, 8, 6, "#2A2A3A", "#4A5A2A")
-    details.dewdrops(svg, rng, 0, 0, W, H * 0.5, 8, 2.5, 6)
+    details.dew(svg, rng, 0, 0, W, H * 0.5, 8)
     ground.light(svg, (0.9, 0.05), strength=0.3)
     return [out]
 
@@ -427,8 +428,8 @@ def scene_d3(svg, rng):
     svg.add('<rect x="0" y="%s" width="%d" height="%s" fill="%s"/>' % (
         f(H * 0.72), W, f(H * 0.28), svg.linear([(0, "#2A2824", 0), (0.5, "#2A2824", 0.6), (1, "#1A1814", 0.9)])))
     ground.lichen(svg, rng, 0, 0, W, H, 60, ["#A8AC98", "#C8CCB8", "#B8B4A0"], 3, 8)
-    details.woodlouse(svg, 140, 820, 1.1, "#8A8884", -80)
-    details.hoverfly(svg, 120, 200, 1.4, -60)
+    details.woodlouse(svg, 140, 820, 1.1, 10, "#8A8884")
+    details.hoverfly(svg, 120, 200, 1.4, 30)
     details.feather(svg, 340, 860, 70, -10, "#6A6460", "#4A4440")
     cx, cy = 470, 440
     look = {"body": "#A8968A", "light": "#D4C8BA", "dark": "#3E3430", "antenna": "#3E3430", "feathered": False}
@@ -442,153 +443,219 @@ def scene_d3(svg, rng):
 
 
 def scene_e2(svg, rng):
+    """A bare thicket in early spring: grey-brown twigs, red hips left from autumn, a web and dew, and the
+    stick insect along a twig high on the right."""
     W, H = svg.width, svg.height
-    ground.wash(svg, [(0, "#C8D8CC"), (0.4, "#A89C78"), (1, "#5E4E34")])
-    ground.bokeh(svg, rng, 30, ["#B8A880", "#8A7A58", far("#7A9A3A", 0.4)], 30, 90, sd=20)
-    for i in range(40):
+    ground.wash(svg, [(0, "#D8E4DA"), (0.4, "#B4A886"), (1, "#6A5A3E")])
+    ground.bokeh(svg, rng, 30, ["#C8B890", "#9A8A68", far("#7A9A3A", 0.4)], 30, 90, sd=20)
+    details.light_shafts(svg, 60, 70, -14, 3, opacity=0.2)
+    for i in range(34):
         x, y = rng.uniform(-50, W + 50), rng.uniform(H * 0.2, H + 40)
         plants.branching_twigs(svg, rng, x, y, rng.uniform(-120, -60), rng.uniform(200, 420), rng.uniform(5, 9),
-                               "#8A6A48", depth=rng.uniform(0.2, 0.6), max_level=2)
-    for i in range(10):
+                               "#8A7458", depth=rng.uniform(0.3, 0.65), max_level=2)
+    for i in range(8):
         x, y = rng.uniform(-50, W + 50), rng.uniform(H * 0.4, H + 40)
         plants.branching_twigs(svg, rng, x, y, rng.uniform(-120, -60), rng.uniform(250, 500), rng.uniform(7, 11),
-                               "#7A5A3A", depth=0.05, max_level=3)
-    look = camo({"body": "#8A6A48", "light": "#C8A878", "dark": "#4A3420"}, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, 0.8)
-    # a tangle round the twig the stick insect holds
-    for i in range(9):
-        x, y = rng.uniform(120, 420), rng.uniform(380, 820)
-        plants.branching_twigs(svg, rng, x, y, rng.uniform(-140, -40), rng.uniform(160, 300), rng.uniform(5, 8),
-                               "#7A5A3A", depth=0.0, max_level=1)
-    plants.twig(svg, rng, [(150, 760), (250, 560), (330, 360), (400, 150)], 12, 6, "#7A5A3A")
-    out = place(svg, rng, "stick", look, 205, 650, -66, 1.25, shadow=0.15, length=300)
+                               "#7A5E42", depth=0.08, max_level=3)
+    for x, y in ((110, 430), (560, 700), (300, 250), (80, 760)):
+        details.berries(svg, rng, x, y, rng.randint(3, 5), 7, "#C8402A")
+    # the twig the stick insect holds, and a few sprigs crossing near it
+    plants.twig(svg, rng, [(660, 560), (590, 460), (505, 330), (430, 190), (380, 80)], 11, 5, "#7A5A3A")
+    for x, y, a in ((560, 420, -150), (430, 200, -40), (500, 330, -170)):
+        plants.branching_twigs(svg, rng, x, y, a, 140, 5, "#7A5A3A", depth=0.0, max_level=1)
+    look = {"body": "#A87040", "light": "#E0B078", "dark": "#5A3A1E"}
+    out = place(svg, rng, "stick", look, 512, 380, -121, 1.3, shadow=0.25, length=290)
+    details.web(svg, 170, 520, 70, opacity=0.5)
     fg_open(svg)
-    for i in range(3):
-        x = rng.uniform(0, W)
+    for x in (60, 250, 610):
         plants.branching_twigs(svg, rng, x, H + 20, rng.uniform(-110, -70), rng.uniform(300, 500), 10, "#6B4A30", 0, max_level=2)
+    plants.twig(svg, rng, [(600, 180), (530, 250), (460, 330)], 5, 3, "#6B4A30", knots=False)
     fg_close(svg)
-    decoy_snail(svg, 500, 820, 0.9)
+    details.feather(svg, 230, 800, 56, -30)
+    details.dew(svg, rng, 20, 100, 640, 860, 40, 1.5, 3.5)
     ground.light(svg, (0.85, 0.1), strength=0.35)
     return [out]
 
 
 def scene_f1(svg, rng):
+    """A dry meadow in late summer: seed heads, poppy pods, ants on a stalk, and the grasshopper clinging to
+    a tall stalk up on the right, where seed heads and blades cross its body."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#DCEBEF"), (0.3, "#E6D8A8"), (1, "#A88A50")])
     ground.bokeh(svg, rng, 26, ["#E9C98E", "#D8C080", "#B8A060"], 40, 110, sd=22)
     plants.grass(svg, rng, -20, W + 20, H * 0.25, H * 0.55, 1400, "#A08850", "#E8D8A0", H * 0.3, 6, depth0=0.6, depth1=0.35)
-    plants.grass(svg, rng, -20, W + 20, H * 0.5, H * 0.85, 1700, "#8A7040", "#E0CC8A", H * 0.45, 8, lean=0.05, depth0=0.3, depth1=0.1)
-    plants.seed_heads(svg, rng, -20, W + 20, H * 0.45, H * 0.8, 70, "#A08850", "#E8D8A0", 0.45, 0.1)
-    plants.stem(svg, rng, [(300, H + 10), (560, 560), (980, 380)], 9, 5, "#B09A5A", "#E8D8A0")
-    look = {"body": "#8E9448", "light": "#C8CC80", "dark": "#4E5224"}
-    out = place(svg, rng, "grasshopper", look, 690, 470, -24, 1.7)
+    plants.grass(svg, rng, -20, W + 20, H * 0.5, H * 0.85, 1900, "#8A7040", "#E0CC8A", H * 0.45, 8, lean=0.05, depth0=0.3, depth1=0.1)
+    plants.seed_heads(svg, rng, -20, W + 20, H * 0.45, H * 0.8, 90, "#A08850", "#E8D8A0", 0.45, 0.1)
+    for x, y, a in ((400, 560, 8), (460, 610, -6), (1140, 560, 4), (660, 600, -10)):
+        details.poppy_head(svg, x, y, 1.0, a, "#9A8048")
+    # the stalk the grasshopper clings to, and its neighbours
+    plants.stem(svg, rng, [(640, H + 10), (770, 689), (1016, 517), (1106, 454)], 8, 4, "#B09A5A", "#E8D8A0")
+    look = camo({"body": "#8E9448", "light": "#C8CC80", "dark": "#4E5224"}, {"body": "#9A8048", "light": "#D8C488", "dark": "#5A4A28"}, 0.7)
+    out = place(svg, rng, "grasshopper", look, 990, 480, -35, 1.3)
+    # ants climbing a stalk on the left
+    ants = [(250, H + 10), (262, 640), (276, 480), (292, 330)]
+    plants.stem(svg, rng, ants, 7, 4, "#A89050", "#E0CC8A")
+    details.ant_trail(svg, rng, [(x - 1, y) for x, y in ants[1:]], 11, 0.9, "#3A2418")
     fg_open(svg)
-    plants.grass(svg, rng, -20, W + 20, H * 0.86, H + 40, 700, "#7A6238", "#D8C488", H * 0.22, 11, lean=0.08, depth0=0, depth1=0)
-    plants.grass(svg, rng, 560, 820, 580, 620, 7, "#8A7040", "#E0CC8A", 150, 6, lean=0.1, depth0=0, depth1=0)
+    plants.grass(svg, rng, -20, W + 20, H * 0.86, H + 40, 760, "#7A6238", "#D8C488", H * 0.22, 11, lean=0.08, depth0=0, depth1=0)
+    # seed heads and blades that cross the grasshopper, over its back and legs
+    plants.seed_heads(svg, rng, 930, 1060, 700, 740, 4, "#9A8048", "#E0CC8A", 0.1, 0.1)
+    plants.grass(svg, rng, 900, 1080, 690, 720, 8, "#9A8048", "#E0CC8A", 270, 5, lean=0.05, depth0=0.15, depth1=0.15)
     fg_close(svg)
-    plants.flower(svg, rng, 200, 500, 14, "#F5C400")
-    decoy_ladybird(svg, 1100, 420, 0.9, 60)
+    details.bee(svg, 560, 466, 1.0, 20)
+    details.dew(svg, rng, 100, 500, 1200, 800, 18, 1.5, 3.5)
+    plants.flower(svg, rng, 560, 470, 12, "#F5C400")
+    plants.flower(svg, rng, 1130, 690, 10, "#FFF8E7")
     ground.light(svg, (0.1, 0.0), warmth="#FFE9B0", strength=0.45)
     return [out]
 
 
 def scene_g1(svg, rng):
+    """A pond thick with lily pads and duckweed; the frog sits near the top on a pad, duckweed on its back,
+    the edge of a nearer pad over its legs, its eyes the colours of the pads."""
     W, H = svg.width, svg.height
     ground.water(svg, rng, 0, 0, W, H, "#1E4A4A", "#4E8A86", "#BFE6F2", 41, ripples=90)
-    pads = [(rng.uniform(-50, W + 50), rng.uniform(-40, H + 40)) for _ in range(40)]
+    pads = [(rng.uniform(-50, W + 50), rng.uniform(-40, H + 40)) for _ in range(52)]
     pads.sort(key=lambda p: p[1])
     for x, y in pads:
-        plants.lily_pad(svg, rng, x, y, rng.uniform(70, 130), rng.uniform(0, 360), "#4E8A3A", "#8CC060", 0.1, squash=0.6)
-    plants.lily_pad(svg, rng, 640, 470, 180, 20, "#4E8A3A", "#8CC060", 0, squash=0.65)
+        plants.lily_pad(svg, rng, x, y, rng.uniform(60, 130), rng.uniform(0, 360), "#4E8A3A", "#8CC060", 0.1, squash=0.6)
+    details.duckweed(svg, rng, 0, 0, W, H, 500, "#8CC050")
+    plants.lily_pad(svg, rng, 550, 180, 140, 200, "#4E8A3A", "#8CC060", 0, squash=0.65)
     look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
-                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A"}, 0.2)
-    out = place(svg, rng, "frog", look, 660, 460, -150, 1.45)
+                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "iris": "#6E9A40", "stripe": "#8CC060"}, 0.3)
+    look["iris"] = "#7A9A44"
+    out = place(svg, rng, "frog", look, 560, 168, -160, 0.92, shadow=0.1)
     fg_open(svg)
-    plants.lily_pad(svg, rng, 560, 580, 120, 50, "#4E8A3A", "#8CC060", 0, squash=0.6)
-    for x in (80, 200, 1150, 1220):
+    plants.lily_pad(svg, rng, 655, 268, 110, 30, "#4E8A3A", "#8CC060", 0, squash=0.6)
+    details.duckweed(svg, rng, 500, 125, 610, 205, 24, "#8CC050")
+    for x in (80, 420, 1150, 1220):
         plants.reed(svg, rng, x, H + 20, rng.uniform(500, 800), 24, rng.uniform(-0.2, 0.2), "#4E7A30", "#9BC060")
     fg_close(svg)
-    plants.flower(svg, rng, 300, 260, 28, "#F49AC1", petals=8)
+    plants.flower(svg, rng, 260, 560, 28, "#F49AC1", petals=8)
     plants.flower(svg, rng, 1000, 700, 24, "#FFF8E7", petals=8)
-    decoy_dew(svg, 900, 400, 8)
-    ground.light(svg, (0.2, 0.05), strength=0.35)
+    details.ramshorn_snail(svg, 640, 470, 1.2, "#6A4A2A")
+    for x, y, a in ((900, 420, 20), (420, 520, -40), (1080, 560, 70)):
+        details.pond_skater(svg, x, y, 1.1, a)
+    details.feather(svg, 720, 640, 50, 10)
+    details.dew(svg, rng, 0, 0, W, H, 24, 2, 4)
+    ground.light(svg, (0.8, 0.05), strength=0.35)
     return [out]
 
 
 def scene_g2(svg, rng):
+    """A reed bed by the water with bulrushes, a snail and a hoverfly; the frog clings low on a reed on the
+    right, reeds in front crossing it."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#CFEAF0"), (0.55, "#9CC8A8"), (0.7, "#4E8A86"), (1, "#1E4A4A")])
     ground.water(svg, rng, 0, H * 0.68, W, H * 0.32, "#1E4A4A", "#5E9A90", "#BFE6F2", 43, ripples=40)
-    reeds = [(rng.random(), rng.uniform(-30, W + 30)) for _ in range(70)]
+    reeds = [(rng.random(), rng.uniform(-30, W + 30)) for _ in range(90)]
     reeds.sort()
     for t, x in reeds:
         plants.reed(svg, rng, x, H * (0.75 + 0.25 * t), rng.uniform(500, 850), 10 + 16 * t, rng.uniform(-0.25, 0.25),
                     "#4E7A30", "#9BC060", 0.6 * (1 - t))
-    plants.reed(svg, rng, 330, H + 20, 820, 40, 0.12, "#4E7A30", "#9BC060", 0)
+    for x, h, lean in ((90, 640, 0.05), (260, 700, -0.04), (600, 720, -0.06)):
+        details.bulrush(svg, x, H * 0.8, h, 1.0, lean)
+    plants.reed(svg, rng, 505, H + 20, 880, 34, 0.02, "#4E7A30", "#9BC060", 0)
     look = camo({"body": "#8CB45A", "light": "#C4DE8C", "dark": "#4A7A30", "iris": "#B89A30", "stripe": "#D8E4B0"},
-                {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30"}, 0.3)
-    out = place(svg, rng, "frog", look, 362, 480, -84, 1.25)
+                {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30", "iris": "#8AA848", "stripe": "#9BC060"}, 0.8)
+    out = place(svg, rng, "frog", look, 515, 600, -86, 1.0, shadow=0.15)
     fg_open(svg)
-    for x in (250, 420, 600):
-        plants.reed(svg, rng, x, H + 30, rng.uniform(600, 900), 28, rng.uniform(-0.15, 0.15), "#3E6A28", "#8AB050", 0)
+    for x, lean in ((478, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
+        plants.reed(svg, rng, x, H + 30, rng.uniform(780, 900), 22, lean, "#3E6A28", "#8AB050", 0)
     fg_close(svg)
-    decoy_ladybird(svg, 520, 240, 0.9, 10)
-    ground.light(svg, (0.85, 0.0), strength=0.3)
+    svg.add('<g transform="rotate(-80 320 520)">')
+    details.banded_snail(svg, 320, 520, 0.8, 1, "#F0E0A0", "#6B4A2A")
+    svg.add("</g>")
+    details.hoverfly(svg, 120, 160, 1.0, -30)
+    details.dew(svg, rng, 20, 60, 640, 600, 30, 1.5, 3.5)
+    ground.light(svg, (0.15, 0.0), strength=0.3)
     return [out]
 
 
 def scene_h1(svg, rng):
+    """A forest floor in autumn: deep leaf litter, acorns, a woodlouse and a feather, sun through the
+    canopy; the dead-leaf butterfly lies on the right, a leaf over one wing."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#B8A070"), (1, "#6A4A2A")])
     svg.add('<rect width="%d" height="%d" fill="#000" %s/>' % (W, H, svg.texture("#3E2A1C", 0.03, 0.03, 4, 63, 1.0)))
     palette = ["#A8703A", "#8A5A30", "#C08A48", "#6E4A2A", "#B8864E", "#94683C"]
-    for i in range(400):
+    for i in range(420):
         plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(-60, H + 20), rng.uniform(80, 170), rng.uniform(0, 360),
-                         palette, depth=0.05, shade=0.35 * (1 - i / 400))
-    look = camo({"body": "#C08440", "light": "#F0C078", "dark": "#6A4220"}, {"body": "#A8703A", "light": "#C89058", "dark": "#5A3A1E"}, 0.0)
-    out = place(svg, rng, "kallima", look, 700, 420, -15, 1.5, shadow=0.35)
+                         palette, depth=0.05, shade=0.35 * (1 - i / 420))
+    for x, y, a, nut in ((300, 240, 20, True), (345, 262, -40, False), (322, 292, 70, True), (380, 230, 10, False)):
+        details.acorn_cup(svg, x, y, 1.3, a, nut)
+    details.pebbles(svg, rng, 560, 760, 7, 10, ["#A89888", "#8A7A6A", "#C8B8A0"], 6)
+    look = camo({"body": "#C08440", "light": "#F0C078", "dark": "#6A4220"}, {"body": "#A8703A", "light": "#C89058", "dark": "#5A3A1E"}, 0.4)
+    out = place(svg, rng, "kallima", look, 940, 580, -20, 1.15, shadow=0.3)
+    details.woodlouse(svg, 640, 420, 1.2, angle=30)
     fg_open(svg)
     for i in range(8):
-        plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(H * 0.7, H), rng.uniform(120, 200), rng.uniform(0, 360), palette)
-    plants.dead_leaf(svg, rng, 520, 520, 130, -40, palette)
+        plants.dead_leaf(svg, rng, rng.uniform(-80, W), rng.uniform(H * 0.75, H), rng.uniform(120, 200), rng.uniform(0, 360), palette)
+    plants.dead_leaf(svg, rng, 980, 640, 120, 20, palette)
+    plants.dead_leaf(svg, rng, 880, 490, 100, 200, palette)
     fg_close(svg)
-    decoy_snail(svg, 260, 300, 1.1)
-    decoy_ladybird(svg, 1100, 640, 1.0, 30)
-    plants.flower(svg, rng, 980, 160, 14, "#FFF8E7")
+    details.feather(svg, 180, 620, 70, -20, "#D8D0C4", "#A89C8A")
+    details.sun_flecks(svg, rng, 0, 0, W, H, 16, 40, 110, "#FFE9B0", 0.2)
     ground.light(svg, (0.3, 0.0), warmth="#FFE9B0", strength=0.4, vignette=0.45)
     return [out]
 
 
-def hedge_scene(svg, rng, bx, by, scale, angle, density, share, hollow):
+def scene_i1(svg, rng):
+    """A camellia shrub in flower: big glossy leaves, pink blooms, a bee; the white-eye perches on a
+    branch up on the left, a few leaves in front of it."""
     W, H = svg.width, svg.height
-    ground.wash(svg, [(0, "#9CC8A0"), (0.2, "#3E6A34"), (1, "#14301A")])
-    cols = ["#4E8A3A", "#3E7A30", "#5E9A42", "#6A9A3A"]
-    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, int(density * 0.6), cols, "#A8D878", 0.55, 0.25, 24)
-    plants.branching_twigs(svg, rng, bx - 360, by + 70, -8, 700, 9, "#6B5A3E", 0.1, max_level=2)
+    bx, by = 300, 262
+    ground.wash(svg, [(0, "#A8C8A0"), (0.25, "#2E5A2E"), (1, "#0E2414")])
+    cols = ["#2E6A2E", "#3A7A34", "#285A28"]
+    leaves = sorted((rng.random(), rng.uniform(-60, W + 60), rng.uniform(-60, H + 60)) for _ in range(900))
+    for t, x, y in leaves:
+        c = cols[int(t * 97) % len(cols)]
+        details.glossy_leaf(svg, rng, x, y, rng.uniform(60, 110), rng.uniform(0, 360), c, "#8CC070", 0.55 * (1 - t), 0.45)
+    for x, y in ((820, 380), (1000, 620), (600, 700), (160, 560), (1120, 300), (720, 160)):
+        details.camellia(svg, rng, x, y, rng.uniform(34, 46), "#E86A8A", depth=0.05)
+    for x, y in ((900, 250), (450, 520), (1150, 760)):
+        svg.add('<ellipse cx="%s" cy="%s" rx="9" ry="13" fill="#C84A6A" transform="rotate(30 %s %s)"/>' % (x, y, x, y))
+    plants.twig(svg, rng, [(-20, 330), (150, 312), (300, 300), (460, 280)], 10, 6, "#6B5A3E")
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
-                {"body": "#5E9A42", "light": "#A8D878", "dark": "#2F5A22", "throat": "#B8C850", "belly": "#A8B890"}, share)
-    out = place(svg, rng, "whiteeye", look, bx, by, angle, scale, shadow=0.3)
+                {"body": "#3A7A34", "light": "#8CC070", "dark": "#285A28", "throat": "#B8C850", "belly": "#A8B890"}, 0.45)
+    out = place(svg, rng, "whiteeye", look, bx, by, -5, 1.3, shadow=0.3)
     fg_open(svg)
-    skip = lambda x, y, t: (x - bx) ** 2 + (y - by) ** 2 < (hollow * scale) ** 2 and t < 0.995
-    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, int(density * 0.4), cols, "#B8E088", 0.15, 0.0, 26, skip=skip)
+    for x, y, a in ((200, 330, -20), (215, 205, 20), (345, 318, 200)):
+        details.glossy_leaf(svg, rng, x, y, 90, a, "#2E6A2E", "#8CC070", 0, 0.5)
     fg_close(svg)
+    details.bee(svg, 835, 360, 1.2, -20)
+    details.shield_bug(svg, 560, 420, 1.1, 30, "#4E8A30")
+    details.sun_flecks(svg, rng, 0, 0, W, H, 14, 30, 80, "#FFF3C2", 0.25)
+    details.dew(svg, rng, 0, 0, W, H, 26, 2, 4)
+    ground.light(svg, (0.2, 0.0), strength=0.4)
     return [out]
 
 
-def scene_i1(svg, rng):
-    out = hedge_scene(svg, rng, 470, 360, 1.6, -5, 7000, 0.15, 62)
-    plants.flower(svg, rng, 1000, 300, 18, "#FFF8E7")
-    plants.flower(svg, rng, 1060, 330, 14, "#FFF8E7")
-    decoy_ladybird(svg, 200, 650, 1.1, -30)
-    ground.light(svg, (0.2, 0.0), strength=0.4)
-    return out
-
-
 def scene_i2(svg, rng):
-    out = hedge_scene(svg, rng, 860, 560, 1.35, 6, 11000, 0.6, 50)
-    decoy_snail(svg, 240, 300, 1.0)
-    plants.flower(svg, rng, 420, 720, 16, "#F49AC1")
+    """A clipped privet hedge in late summer: tiny leaves, clusters of black berries, an orb web with dew;
+    the white-eye sits deep in a hollow on the left, leaves all round it."""
+    W, H = svg.width, svg.height
+    bx, by, scale, hollow = 195, 505, 1.0, 37
+    ground.wash(svg, [(0, "#B8D0A0"), (0.2, "#4A6A2A"), (1, "#1A2A10")])
+    cols = ["#5A7A2A", "#4A6A24", "#6A8A30", "#7A9030"]
+    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 6600, cols, "#C8D878", 0.55, 0.25, 18)
+    plants.branching_twigs(svg, rng, bx - 220, by + 40, -8, 400, 7, "#5A4A30", 0.3, max_level=1)
+    look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
+                {"body": "#5A7A2A", "light": "#A8C060", "dark": "#3A4A1A", "throat": "#A8B040", "belly": "#98A078"}, 0.8)
+    out = place(svg, rng, "whiteeye", look, bx, by, 6, scale, shadow=0.3)
+    fg_open(svg)
+    # a small gap at the bird's head: its eye ring and bill show, the rest is behind leaves
+    skip = lambda x, y, t: (x - bx - 30) ** 2 + (y - by + 14) ** 2 < (hollow * scale) ** 2 and t < 0.995
+    plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 4800, cols, "#D0E088", 0.15, 0.0, 19, skip=skip)
+    fg_close(svg)
+    for x, y in ((220, 300), (480, 620), (760, 260), (1120, 420), (860, 760), (140, 700), (620, 120), (1000, 600)):
+        details.berries(svg, rng, x, y, rng.randint(5, 8), 6, "#2A2040")
+    details.web(svg, 820, 420, 90)
+    for x, y in ((300, 520), (900, 180), (700, 480)):
+        plants.flower(svg, rng, x, y, 9, "#FFF8E7", petals=4)
+    details.hoverfly(svg, 620, 600, 1.0, 150)
     ground.light(svg, (0.8, 0.05), strength=0.3, vignette=0.45)
-    return out
+    return [out]
 
 
 # The hook points of "J1" (the found marker's top-left corner) and the kinds there; each creature's middle
@@ -623,7 +690,7 @@ J1_SURROUNDINGS = [
     {"body": "#9CB86A", "light": "#C8D8A0", "dark": "#5E7A40"},
 ]
 # how far each creature of "J1" takes its surroundings' colours
-J1_SHARE = [0.35, 0.35, 0.5, 0.2, 0.4, 0.35, 0.35, 0.4, 0.4, 0.3]
+J1_SHARE = [0.5, 0.5, 0.6, 0.45, 0.55, 0.5, 0.5, 0.5, 0.5, 0.45]
 
 
 def scene_j1(svg, rng):
@@ -677,6 +744,10 @@ def scene_j1(svg, rng):
     ground.lichen(svg, rng, 350, 610, 450, 690, 40, ["#9CB86A", "#B8CC86", "#7E9C58", "#C8D8A0"], 4, 10)
     plants.leaf(svg, rng, 360, 640, 100, 30, -34, "#4FA040", "#96D46A", "#2F6B30", 0, veins=5)
     plants.twig(svg, rng, [(250, 690), (330, 682), (420, 676)], 8, 5, "#6B4A30")
+    details.pebbles(svg, rng, 110, 680, 6, 8, ["#A89888", "#C8B8A0", "#8A7A6A"], 6)
+    details.acorn_cup(svg, 545, 770, 1.0, 15)
+    details.acorn_cup(svg, 580, 782, 0.9, -50, nut=False)
+    details.sun_flecks(svg, rng, 0, 470, W, 780, 10, 20, 50, "#FFF3C2", 0.25)
     outs = []
     for i, ((hx, hy), (kind, a, sc, look, extra)) in enumerate(zip(J1_HOOKS, J1_CREATURES), start=1):
         look = camo(look, J1_SURROUNDINGS[i - 1], J1_SHARE[i - 1])
@@ -686,11 +757,24 @@ def scene_j1(svg, rng):
     fg_open(svg)
     plants.grass(svg, rng, -20, W + 20, 780, H + 30, 1000, "#3F7A2C", "#9BD56B", 80, 9, depth0=0.1, depth1=0)
     plants.hedge(svg, rng, -20, -20, 380, 90, 200, cols, "#B8E088", 0.1, 0, 18)
+    # cover that breaks the outlines: sprigs over the bird's tail, a stem before the mantis, a leaf on the
+    # butterfly's wing, blades over the skink's tail and round the grasshopper, lichen over the moths
+    plants.hedge(svg, rng, 222, 200, 262, 250, 14, cols, "#B8E088", 0.05, 0, 15)
+    plants.stem(svg, rng, [(436, 520), (432, 400), (428, 300)], 5, 3, "#4E9A3A", "#9BD56B", 0)
+    plants.dead_leaf(svg, rng, 604, 338, 46, 110, litter)
+    plants.grass(svg, rng, 205, 250, 575, 585, 9, "#8A7040", "#D8C488", 45, 4, depth0=0, depth1=0)
+    plants.grass(svg, rng, 430, 500, 528, 536, 12, "#8A7040", "#D8C488", 40, 4, depth0=0, depth1=0)
+    ground.lichen(svg, rng, 490, 585, 555, 620, 7, ["#A8C48A", "#C8D4A8", "#D8DCC8"], 2, 5)
+    ground.lichen(svg, rng, 372, 640, 430, 676, 6, ["#9CB86A", "#B8CC86", "#7E9C58"], 2, 5)
     fg_close(svg)
-    decoy_ladybird(svg, 560, 790, 0.9, 20)
-    decoy_snail(svg, 90, 470, 0.8)
+    details.banded_snail(svg, 92, 468, 0.8, 1, "#E8D8A0", "#5A3A22", "#A89880")
+    details.woodlouse(svg, 640, 660, 0.9, angle=-20)
+    details.spider_on_thread(svg, 150, 380, 250, 0.8)
     plants.flower(svg, rng, 620, 500, 14, "#F49AC1")
+    details.bee(svg, 630, 488, 0.8, -30)
     plants.flower(svg, rng, 60, 660, 12, "#FFF8E7")
+    details.feather(svg, 470, 790, 40, -15)
+    details.dew(svg, rng, 0, 0, W, 460, 16, 1.5, 3.5)
     ground.light(svg, (0.2, 0.0), strength=0.35)
     return outs
 
