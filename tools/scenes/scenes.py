@@ -203,12 +203,11 @@ def scene_e1(svg, rng):
     a = math.radians(angle)
     plants.stem(svg, rng, [(ox - math.cos(a) * 200, oy - math.sin(a) * 200), (ox, oy),
                            (ox + math.cos(a) * 500, oy + math.sin(a) * 500)], 9, 6, "#4E9A3A", "#9BD56B", 0)
-    look = {"body": "#84B04A", "light": "#BCDC7C", "dark": "#46702A"}
+    look = {"body": "#8EB84E", "light": "#C4E286", "dark": "#46702A"}
     out = place(svg, rng, "stick", look, ox, oy, angle, scale, shadow=0.15, length=L)
     fg_open(svg)
     # leaves of the near vine cross the insect's body
-    bean_leaf(svg, rng, 150, 600, 66, -150, "#4E9A3A", "#9BD56B")
-    bean_leaf(svg, rng, 214, 520, 70, 20, "#4E9A3A", "#9BD56B")
+    bean_leaf(svg, rng, 214, 520, 56, 20, "#4E9A3A", "#9BD56B")
     for x in (20, 610):
         plants.twig(svg, rng, [(x, H + 10), (x + 3, H * 0.5), (x + 6, -10)], 16, 12, "#C8A870", knots=False)
         bean_vine(svg, rng, x + 6, -10, H + 10, "#3F8A32", "#8FCB60", 0, leaves=6)
@@ -388,7 +387,7 @@ def scene_d2(svg, rng):
     out = trunk_moth(svg, rng, look, "lichen", 17, cx, cy, -30, 1.3)
     fg_open(svg)
     ivy(svg, rng, 3)
-    ground.lichen(svg, rng, cx - 70, cy - 60, cx + 70, cy + 60, 16, lich, 3, 7)
+    ground.lichen(svg, rng, cx - 70, cy - 60, cx + 70, cy + 60, 10, lich, 3, 7)
     plants.leaf(svg, rng, cx + 52, cy + 30, 52, 20, 160, "#3E6A30", "#7AA858", "#2A4A22", 0, veins=3)
     fg_close(svg)
     details.shield_bug(svg, 150, 330, 1.2, 15, "#5A7A2E", "#B8C870")
