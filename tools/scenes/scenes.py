@@ -670,7 +670,7 @@ J1_CREATURES = [
     ("frog", 200, 0.55, {"body": "#5E9A3E", "light": "#96C868", "dark": "#2F5A22", "iris": "#B89A30", "stripe": "#C8D8A0"}, {}),
     ("grasshopper", -8, 0.55, {"body": "#9A9450", "light": "#D0CC88", "dark": "#5A5428"}, {"dx": 8}),
     ("caterpillar", -34, 0.78, {"body": "#6EAE46", "light": "#A8D878", "dark": "#3E7A2C", "band": "#D8DCB0", "spot": "#5E8EA8"},
-     {"segments": 8, "dx": -26, "dy": 17}),
+     {"segments": 8, "dx": -26, "dy": 6}),
     ("moth", 6, 0.62, {"body": "#C8C4B4", "light": "#EEEADE", "dark": "#3E3A32", "pattern": "pepper", "seed": 9}, {}),
     ("stick", 180, 0.45, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, {"length": 160, "dx": 29}),
     ("moth", -4, 0.62, {"body": "#8AA868", "light": "#C8DA9C", "dark": "#3E4A2A", "pattern": "lichen", "seed": 19,
