@@ -211,6 +211,7 @@ def scene_e1(svg, rng):
     for x in (20, 610):
         plants.twig(svg, rng, [(x, H + 10), (x + 3, H * 0.5), (x + 6, -10)], 16, 12, "#C8A870", knots=False)
         bean_vine(svg, rng, x + 6, -10, H + 10, "#3F8A32", "#8FCB60", 0, leaves=6)
+    details.banded_snail(svg, 505, 842, 0.9, -1, "#F0E4B0", "#6A4A2A")
     plants.grass(svg, rng, -20, W + 20, H * 0.94, H + 30, 120, "#2F6B30", "#7DBB4A", 110, 10, depth0=0, depth1=0)
     details.pebbles(svg, rng, 450, 880, 5, 9, ["#A89A88", "#C8BCA8", "#8A7A68"])
     fg_close(svg)
