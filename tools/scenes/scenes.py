@@ -444,7 +444,7 @@ def scene_d3(svg, rng):
 
 def scene_e2(svg, rng):
     """A bare thicket in early spring: grey-brown twigs, red hips left from autumn, a web and dew, and the
-    stick insect along a twig high on the right."""
+    stick insect along a twig up on the right."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#D8E4DA"), (0.4, "#B4A886"), (1, "#6A5A3E")])
     ground.bokeh(svg, rng, 30, ["#C8B890", "#9A8A68", far("#7A9A3A", 0.4)], 30, 90, sd=20)
@@ -479,7 +479,7 @@ def scene_e2(svg, rng):
 
 def scene_f1(svg, rng):
     """A dry meadow in late summer: seed heads, poppy pods, ants on a stalk, and the grasshopper clinging to
-    a tall stalk up on the right, where seed heads and blades cross its body."""
+    a tall stalk on the right, where seed heads and blades cross its body."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#DCEBEF"), (0.3, "#E6D8A8"), (1, "#A88A50")])
     ground.bokeh(svg, rng, 26, ["#E9C98E", "#D8C080", "#B8A060"], 40, 110, sd=22)
@@ -488,7 +488,7 @@ def scene_f1(svg, rng):
     plants.seed_heads(svg, rng, -20, W + 20, H * 0.45, H * 0.8, 90, "#A08850", "#E8D8A0", 0.45, 0.1)
     for x, y, a in ((400, 560, 8), (460, 610, -6), (1140, 560, 4), (660, 600, -10)):
         details.poppy_head(svg, x, y, 1.0, a, "#9A8048")
-    # the stalk the grasshopper clings to, and its neighbours
+    # the stalk the grasshopper clings to
     plants.stem(svg, rng, [(640, H + 10), (770, 689), (1016, 517), (1106, 454)], 8, 4, "#B09A5A", "#E8D8A0")
     look = camo({"body": "#8E9448", "light": "#C8CC80", "dark": "#4E5224"}, {"body": "#9A8048", "light": "#D8C488", "dark": "#5A4A28"}, 0.7)
     out = place(svg, rng, "grasshopper", look, 990, 480, -35, 1.3)
@@ -522,7 +522,8 @@ def scene_g1(svg, rng):
     details.duckweed(svg, rng, 0, 0, W, H, 500, "#8CC050")
     plants.lily_pad(svg, rng, 550, 180, 140, 200, "#4E8A3A", "#8CC060", 0, squash=0.65)
     look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
-                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "iris": "#6E9A40", "stripe": "#8CC060"}, 0.3)
+                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "stripe": "#8CC060"}, 0.3)
+    # the gold of its eyes would give it away at once: they take the olive of the pads
     look["iris"] = "#7A9A44"
     out = place(svg, rng, "frog", look, 560, 168, -160, 0.92, shadow=0.1)
     fg_open(svg)
