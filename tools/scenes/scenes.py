@@ -559,9 +559,9 @@ def scene_g2(svg, rng):
     plants.reed(svg, rng, 505, H + 20, 880, 34, 0.02, "#4E7A30", "#9BC060", 0)
     look = camo({"body": "#8CB45A", "light": "#C4DE8C", "dark": "#4A7A30", "iris": "#B89A30", "stripe": "#D8E4B0"},
                 {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30", "iris": "#8AA848", "stripe": "#9BC060"}, 0.95)
-    out = place(svg, rng, "frog", look, 515, 600, -86, 1.0, shadow=0.15)
+    out = place(svg, rng, "frog", look, 512, 640, -86, 0.88, shadow=0.15)
     fg_open(svg)
-    for x, lean in ((478, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
+    for x, lean in ((474, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
         plants.reed(svg, rng, x, H + 30, rng.uniform(780, 900), 22, lean, "#3E6A28", "#8AB050", 0)
     fg_close(svg)
     svg.add('<g transform="rotate(-80 320 520)">')
