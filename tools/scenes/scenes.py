@@ -444,7 +444,7 @@ def scene_d3(svg, rng):
 
 def scene_e2(svg, rng):
     """A bare thicket in early spring: grey-brown twigs, red hips left from autumn, a web and dew, and the
-    stick insect along a twig high on the right."""
+    stick insect along a twig up on the right."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#D8E4DA"), (0.4, "#B4A886"), (1, "#6A5A3E")])
     ground.bokeh(svg, rng, 30, ["#C8B890", "#9A8A68", far("#7A9A3A", 0.4)], 30, 90, sd=20)
@@ -460,16 +460,16 @@ def scene_e2(svg, rng):
     for x, y in ((110, 430), (560, 700), (300, 250), (80, 760)):
         details.berries(svg, rng, x, y, rng.randint(3, 5), 7, "#C8402A")
     # the twig the stick insect holds, and a few sprigs crossing near it
-    plants.twig(svg, rng, [(660, 560), (590, 460), (505, 330), (430, 190), (380, 80)], 11, 5, "#7A5A3A")
-    for x, y, a in ((560, 420, -150), (430, 200, -40), (500, 330, -170)):
+    plants.twig(svg, rng, [(628, 600), (558, 500), (473, 370), (398, 230), (348, 120)], 11, 5, "#7A5A3A")
+    for x, y, a in ((528, 460, -150), (398, 240, -40), (468, 370, -170)):
         plants.branching_twigs(svg, rng, x, y, a, 140, 5, "#7A5A3A", depth=0.0, max_level=1)
     look = {"body": "#A87040", "light": "#E0B078", "dark": "#5A3A1E"}
-    out = place(svg, rng, "stick", look, 512, 380, -121, 1.3, shadow=0.25, length=290)
+    out = place(svg, rng, "stick", look, 480, 420, -121, 1.3, shadow=0.25, length=290)
     details.web(svg, 170, 520, 70, opacity=0.5)
     fg_open(svg)
     for x in (60, 250, 610):
         plants.branching_twigs(svg, rng, x, H + 20, rng.uniform(-110, -70), rng.uniform(300, 500), 10, "#6B4A30", 0, max_level=2)
-    plants.twig(svg, rng, [(600, 180), (530, 250), (460, 330)], 5, 3, "#6B4A30", knots=False)
+    plants.twig(svg, rng, [(568, 220), (498, 290), (428, 370)], 5, 3, "#6B4A30", knots=False)
     fg_close(svg)
     details.feather(svg, 230, 800, 56, -30)
     details.dew(svg, rng, 20, 100, 640, 860, 40, 1.5, 3.5)
@@ -479,7 +479,7 @@ def scene_e2(svg, rng):
 
 def scene_f1(svg, rng):
     """A dry meadow in late summer: seed heads, poppy pods, ants on a stalk, and the grasshopper clinging to
-    a tall stalk up on the right, where seed heads and blades cross its body."""
+    a tall stalk on the right, where seed heads and blades cross its body."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#DCEBEF"), (0.3, "#E6D8A8"), (1, "#A88A50")])
     ground.bokeh(svg, rng, 26, ["#E9C98E", "#D8C080", "#B8A060"], 40, 110, sd=22)
@@ -488,7 +488,7 @@ def scene_f1(svg, rng):
     plants.seed_heads(svg, rng, -20, W + 20, H * 0.45, H * 0.8, 90, "#A08850", "#E8D8A0", 0.45, 0.1)
     for x, y, a in ((400, 560, 8), (460, 610, -6), (1140, 560, 4), (660, 600, -10)):
         details.poppy_head(svg, x, y, 1.0, a, "#9A8048")
-    # the stalk the grasshopper clings to, and its neighbours
+    # the stalk the grasshopper clings to
     plants.stem(svg, rng, [(640, H + 10), (770, 689), (1016, 517), (1106, 454)], 8, 4, "#B09A5A", "#E8D8A0")
     look = camo({"body": "#8E9448", "light": "#C8CC80", "dark": "#4E5224"}, {"body": "#9A8048", "light": "#D8C488", "dark": "#5A4A28"}, 0.7)
     out = place(svg, rng, "grasshopper", look, 990, 480, -35, 1.3)
@@ -522,7 +522,8 @@ def scene_g1(svg, rng):
     details.duckweed(svg, rng, 0, 0, W, H, 500, "#8CC050")
     plants.lily_pad(svg, rng, 550, 180, 140, 200, "#4E8A3A", "#8CC060", 0, squash=0.65)
     look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
-                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "iris": "#6E9A40", "stripe": "#8CC060"}, 0.3)
+                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "stripe": "#8CC060"}, 0.3)
+    # the gold of its eyes would give it away at once: they take the olive of the pads
     look["iris"] = "#7A9A44"
     out = place(svg, rng, "frog", look, 560, 168, -160, 0.92, shadow=0.1)
     fg_open(svg)
@@ -557,10 +558,10 @@ def scene_g2(svg, rng):
         details.bulrush(svg, x, H * 0.8, h, 1.0, lean)
     plants.reed(svg, rng, 505, H + 20, 880, 34, 0.02, "#4E7A30", "#9BC060", 0)
     look = camo({"body": "#8CB45A", "light": "#C4DE8C", "dark": "#4A7A30", "iris": "#B89A30", "stripe": "#D8E4B0"},
-                {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30", "iris": "#8AA848", "stripe": "#9BC060"}, 0.8)
-    out = place(svg, rng, "frog", look, 515, 600, -86, 1.0, shadow=0.15)
+                {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30", "iris": "#8AA848", "stripe": "#9BC060"}, 0.95)
+    out = place(svg, rng, "frog", look, 512, 640, -86, 0.88, shadow=0.15)
     fg_open(svg)
-    for x, lean in ((478, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
+    for x, lean in ((474, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
         plants.reed(svg, rng, x, H + 30, rng.uniform(780, 900), 22, lean, "#3E6A28", "#8AB050", 0)
     fg_close(svg)
     svg.add('<g transform="rotate(-80 320 520)">')
@@ -639,7 +640,6 @@ def scene_i2(svg, rng):
     ground.wash(svg, [(0, "#B8D0A0"), (0.2, "#4A6A2A"), (1, "#1A2A10")])
     cols = ["#5A7A2A", "#4A6A24", "#6A8A30", "#7A9030"]
     plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 6600, cols, "#C8D878", 0.55, 0.25, 18)
-    plants.branching_twigs(svg, rng, bx - 220, by + 40, -8, 400, 7, "#5A4A30", 0.3, max_level=1)
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
                 {"body": "#5A7A2A", "light": "#A8C060", "dark": "#3A4A1A", "throat": "#A8B040", "belly": "#98A078"}, 0.8)
     out = place(svg, rng, "whiteeye", look, bx, by, 6, scale, shadow=0.3)
