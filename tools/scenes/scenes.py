@@ -428,6 +428,8 @@ def scene_d3(svg, rng):
     svg.add('<rect x="0" y="%s" width="%d" height="%s" fill="%s"/>' % (
         f(H * 0.72), W, f(H * 0.28), svg.linear([(0, "#2A2824", 0), (0.5, "#2A2824", 0.6), (1, "#1A1814", 0.9)])))
     ground.lichen(svg, rng, 0, 0, W, H, 60, ["#A8AC98", "#C8CCB8", "#B8B4A0"], 3, 8)
+    # the shadows of leaves overhead dapple the trunk
+    details.leaf_shadows(svg, rng, 0, 0, W, H * 0.75, 22, 70, "#2A3A30", 0.16)
     details.woodlouse(svg, 140, 820, 1.1, 10, "#8A8884")
     details.hoverfly(svg, 120, 200, 1.4, 30)
     details.feather(svg, 340, 860, 70, -10, "#6A6460", "#4A4440")
