@@ -366,7 +366,7 @@ def scene_d1(svg, rng):
     details.moss(svg, rng, 0, H * 0.8, W, H, 30, ["#4E6A2A", "#5E7A34", "#3E5A22"], 8, 22)
     details.woodlouse(svg, 500, 640, 1.1, 160, "#6A6660")
     details.banded_snail(svg, 470, 300, 0.85, -1, "#E8D890", "#4A3020", "#B8A890")
-    details.spider_on_thread(svg, 120, 720, -10, 1.1, "#3A3028", "#D8C8A0")
+    details.spider_on_thread(svg, 575, 700, 360, 1.1, "#3A3028", "#D8C8A0")
     look = {"body": "#F2F0E6", "light": "#FFFFFA", "dark": "#3E3A34", "antenna": "#5A5048"}
     out = trunk_moth(svg, rng, look, "pepper", 7, 190, 255, 14, 1.3)
     ground.light(svg, (0.1, 0.1), strength=0.35)
