@@ -40,5 +40,11 @@ inline std::string wrongAnswer(const ParentGate& gate) {
   const int answer = gate.sum().answer();
   return std::to_string(answer % 10 == 9 ? answer - 1 : answer + 1);
 }
+/// An answer that differs from the right one in its first digit only.
+inline std::string wrongFirstDigit(const ParentGate& gate) {
+  std::string digits = rightAnswer(gate);
+  digits[0] = digits[0] == '9' ? '1' : static_cast<char>(digits[0] + 1);
+  return digits;
+}
 
 }  // namespace durar::test

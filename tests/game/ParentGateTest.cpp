@@ -21,6 +21,7 @@ using test::rightAnswer;
 using test::tapMiddle;
 using test::typeOnGate;
 using test::wrongAnswer;
+using test::wrongFirstDigit;
 
 /// A screen where the switcher puts one (scene x 0 at stage x 256), with a button of its own under where the
 /// gate's card comes, and a count of the presses that reach it.
@@ -61,7 +62,7 @@ class Gate : public rt::test::TestApp {
 };
 
 TEST_F(Gate, OnlyTheRightAnswerRunsTheActionAndTheScreenIsAsItWasAfter) {
-  enum class Do { Right, Wrong, Close, OneDigitThenClose };
+  enum class Do { Right, Wrong, WrongFirstDigit, Close, OneDigitThenClose };
   struct Case {
     const char* what;
     Do action;
@@ -70,6 +71,7 @@ TEST_F(Gate, OnlyTheRightAnswerRunsTheActionAndTheScreenIsAsItWasAfter) {
   const Case cases[] = {
       {"the right answer", Do::Right, 1},
       {"a wrong answer", Do::Wrong, 0},
+      {"the right last digit after a wrong first one", Do::WrongFirstDigit, 0},
       {"the close button", Do::Close, 0},
       {"the first digit, then close", Do::OneDigitThenClose, 0},
   };
@@ -90,6 +92,7 @@ TEST_F(Gate, OnlyTheRightAnswerRunsTheActionAndTheScreenIsAsItWasAfter) {
     switch (c.action) {
       case Do::Right: typeOnGate(*app, *gate, rightAnswer(*gate)); break;
       case Do::Wrong: typeOnGate(*app, *gate, wrongAnswer(*gate)); break;
+      case Do::WrongFirstDigit: typeOnGate(*app, *gate, wrongFirstDigit(*gate)); break;
       case Do::Close: tapMiddle(*app, *gate->close_btn); break;
       case Do::OneDigitThenClose:
         typeOnGate(*app, *gate, rightAnswer(*gate).substr(0, 1));
@@ -104,6 +107,7 @@ TEST_F(Gate, OnlyTheRightAnswerRunsTheActionAndTheScreenIsAsItWasAfter) {
     // The gate is gone for good: its keys do nothing more, and the screen takes taps again.
     typeOnGate(*app, *gate, rightAnswer(*gate));
     EXPECT_EQ(passed, c.passes);
+    clicks = presses = 0;  // those taps may land on the button where the keys stood
     tapMiddle(*app, *button);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(presses, 1);

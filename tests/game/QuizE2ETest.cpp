@@ -26,13 +26,15 @@ class QuizE2E : public rt::test::Executable {
  protected:
   void SetUp() override { durar::test::serveOneAd(ads, dir.str(), "Quiz"); }
   Result visit(const std::string& language, const std::string& options = "") {
+    return visitWithAds(language, ads.url("/zovAD.xml"), options);
+  }
+  Result visitWithAds(const std::string& language, const std::string& adsUrl, const std::string& options = "") {
     std::string script = rt::test::readFile(rt::test::sourceDir() + "/tests/e2e/quiz-visit.txt");
     for (auto at = script.find("@LANG@"); at != std::string::npos; at = script.find("@LANG@"))
       script.replace(at, 6, language);
     write("run.txt", script);
     std::filesystem::remove_all(path("data"));
-    return durar("--headless --script run.txt --data-dir data --ads-url " + ads.url("/zovAD.xml") + " " +
-                 options);
+    return durar("--headless --script run.txt --data-dir data --ads-url " + adsUrl + " " + options);
   }
   json dump(const std::string& name) { return rt::test::readJson(path(name)); }
   /// The quiz's object at a path below the shell, or an empty object.
@@ -155,6 +157,19 @@ TEST_F(QuizE2E, AVisitPlaysToBothBoardsAndBackInEveryLanguageAndView) {
                                     "startTimedEvent QuizTime", "logEvent QuizPassboard {\"LV\":\"1\"}",
                                     "endTimedEvent QuizTime", "logEvent QuizTable", "logEvent QuizRemove"}));
   }
+}
+
+// The script answers by the order the seed draws: with no list at all (nothing listens on port 9), the same
+// answers must still give the same boards, so the house ads drew nothing from the quiz's numbers.
+TEST_F(QuizE2E, TheQuestionsFollowTheSeedWhetherOrNotTheHouseAdsArrive) {
+  Result r = visitWithAds("en", "http://127.0.0.1:9/zovAD.xml");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json table = dump("table.json");
+  EXPECT_EQ(table["ads"]["loaded"], 0) << "no banner without a list";
+  const json score = dump("score.json");
+  EXPECT_EQ(text(score, "scoreboard/rightNum_txt"), "3");
+  EXPECT_EQ(text(score, "scoreboard/wrongNum_txt"), "2");
+  EXPECT_EQ(text(dump("pass.json"), "passboard/passed_mc/level_txt"), "1");
 }
 
 }  // namespace

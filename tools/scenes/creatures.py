@@ -455,8 +455,9 @@ def grasshopper(svg, rng, look):
     s.append(_limb([(16, 10), (12, 22), (4, 30), (8, 32)], [3.4, 2.8, 2.2, 1.8], mix(c, dk, 0.2)))
     s.append(_limb([(30, 10), (38, 20), (36, 29), (42, 31)], [3.4, 2.8, 2.2, 1.8], mix(c, dk, 0.2)))
     s.append(_grain(svg, fem + abd + pron, dk, 51, 0.14, 0.14, 0.5))
-    spine = [(-80, -2), (-60, -4), (-30, -6), (0, -2), (20, 0), (40, 0), (52, -4)]
-    widths = [4, 14, 22, 18, 16, 20, 12]
+    # the outline hugs the wings' top and the thigh's underside, so the hit area grown from it stays true
+    spine = [(-82, -4), (-60, -2.5), (-30, -2), (0, 3), (20, -1), (40, 0), (52, -1)]
+    widths = [3, 11, 14, 16, 14, 21, 11]
     extras = {(4, 1): _leg_poly([(16, 22), (4, 32), (12, 34)], 4) + _leg_poly([(38, 22), (36, 30), (44, 33)], 4),
               (5, -1): _leg_poly([(44, -16), (54, -28), (66, -36)], 3)}
     return "".join(s), tube(spine, widths, extras)
@@ -500,8 +501,9 @@ def kallima(svg, rng, look):
     s.append('<path d="M65 -4Q78 -24 94 -34M64 -4Q72 -26 84 -40" stroke="%s" stroke-width="1.1" fill="none" stroke-linecap="round"/>' % rib)
     s.append('<ellipse cx="94.5" cy="-34.5" rx="2.6" ry="1.6" fill="%s" transform="rotate(-32 94.5 -34.5)"/>'
              '<ellipse cx="84.5" cy="-40.5" rx="2.6" ry="1.6" fill="%s" transform="rotate(-50 84.5 -40.5)"/>' % (rib, rib))
+    # round the leaf and the legs under it, not the air between them
     out = [(-78, 12), (-58, -24), (-44, -48), (-10, -72), (32, -94), (54, -68), (66, -30), (72, -8), (72, 6),
-           (48, 26), (10, 26), (-36, 10)]
+           (56, 29), (18, 30), (14, 10), (-36, 9)]
     return "".join(s), out
 
 

@@ -302,6 +302,42 @@ def birch_scar(svg, rng, x, y, s=1.0, colour="#2E2C28"):
     svg.path(d, "#000", svg.texture("#9A948A", 0.06, 0.25, 3, 61, 0.8))
 
 
+def oak_bark(svg, rng, x, y, w, h, furrow, base, light, seed, spacing=46):
+    """Old oak bark: long corky ridges that braid into one another, split across now and then, with deep
+    dark furrows between; each ridge lit on its left and shaded on its right."""
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>' % (f(x), f(y), f(w), f(h), furrow))
+    grads = [svg.linear([(0, mix(light, "#FFFFFF", 0.1)), (0.3, mix(base, light, 0.5)), (0.7, base), (1, mix(base, furrow, 0.6))],
+                        0, 0, 1, 0.1),
+             svg.linear([(0, light), (0.45, base), (1, mix(base, furrow, 0.7))], 0, 0, 1, 0.05)]
+    cols = int(w / spacing) + 2
+    for c in range(cols):
+        cx = x + (c - 0.5) * spacing + rng.uniform(-8, 8)
+        yy = y - rng.uniform(0, 150)
+        while yy < y + h:
+            seg = rng.uniform(160, 420)
+            rw = spacing * rng.uniform(0.85, 1.1)
+            drift = rng.uniform(-0.35, 0.35) * spacing
+            left, right = [], []
+            n = 7
+            for i in range(n + 1):
+                t = i / n
+                px = cx + drift * t + math.sin(t * 3.1 + c) * 4
+                half = rw / 2 * (0.55 + 0.45 * math.sin(math.pi * t) ** 0.4) * (1 + 0.12 * math.sin(t * 9 + c))
+                left.append((px - half + rng.uniform(-4, 4), yy + seg * t))
+                right.append((px + half + rng.uniform(-4, 4), yy + seg * t))
+            svg.path(smooth_closed(left + list(reversed(right))), grads[rng.randrange(len(grads))])
+            for _ in range(rng.randint(0, 2)):
+                cy_ = yy + seg * rng.uniform(0.2, 0.8)
+                svg.add('<path d="M%s %sl%s %s" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.7"/>' % (
+                    f(cx + drift * 0.5 - rw * 0.4), f(cy_), f(rw * 0.8), f(rng.uniform(-5, 5)), furrow, f(rng.uniform(1.5, 3))))
+            cx += drift
+            yy += seg + rng.uniform(2, 10)
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
+        f(x), f(y), f(w), f(h), svg.texture(furrow, 0.06, 0.03, 3, seed, 0.6)))
+    svg.add('<rect x="%s" y="%s" width="%s" height="%s" fill="#000" %s/>' % (
+        f(x), f(y), f(w), f(h), svg.texture(light, 0.14, 0.08, 2, seed + 5, 0.35)))
+
+
 def moss(svg, rng, x0, y0, x1, y1, n, colours, rmin=6, rmax=20, skip=None):
     """Cushions of moss in the bark's furrows: soft green blobs with a lit top and a fuzz of fronds."""
     for _ in range(n):

@@ -199,19 +199,19 @@ def scene_e1(svg, rng):
                       depth=0.3)
     details.spider_on_thread(svg, 560, 420, 0, 1.2)
     # the vine the stick insect holds, and the insect
-    ox, oy, angle, L, scale = 90, 700, -52, 300, 1.35
+    ox, oy, angle, L, scale = 90, 700, -52, 300, 1.45
     a = math.radians(angle)
     plants.stem(svg, rng, [(ox - math.cos(a) * 200, oy - math.sin(a) * 200), (ox, oy),
                            (ox + math.cos(a) * 500, oy + math.sin(a) * 500)], 9, 6, "#4E9A3A", "#9BD56B", 0)
-    look = {"body": "#84B04A", "light": "#BCDC7C", "dark": "#46702A"}
+    look = {"body": "#8EB84E", "light": "#C4E286", "dark": "#46702A"}
     out = place(svg, rng, "stick", look, ox, oy, angle, scale, shadow=0.15, length=L)
     fg_open(svg)
     # leaves of the near vine cross the insect's body
-    bean_leaf(svg, rng, 150, 600, 66, -150, "#4E9A3A", "#9BD56B")
-    bean_leaf(svg, rng, 214, 520, 70, 20, "#4E9A3A", "#9BD56B")
+    bean_leaf(svg, rng, 214, 520, 56, 20, "#4E9A3A", "#9BD56B")
     for x in (20, 610):
         plants.twig(svg, rng, [(x, H + 10), (x + 3, H * 0.5), (x + 6, -10)], 16, 12, "#C8A870", knots=False)
         bean_vine(svg, rng, x + 6, -10, H + 10, "#3F8A32", "#8FCB60", 0, leaves=6)
+    details.banded_snail(svg, 505, 842, 0.9, -1, "#F0E4B0", "#6A4A2A")
     plants.grass(svg, rng, -20, W + 20, H * 0.94, H + 30, 120, "#2F6B30", "#7DBB4A", 110, 10, depth0=0, depth1=0)
     details.pebbles(svg, rng, 450, 880, 5, 9, ["#A89A88", "#C8BCA8", "#8A7A68"])
     fg_close(svg)
@@ -333,7 +333,7 @@ def scene_c1(svg, rng):
             ground.lichen(svg, rng, x - r * 0.5, y - r * 0.4, x + r * 0.4, y + r * 0.1, 6, ["#C8C49A", "#B8B890", "#D8D4B0"], 3, 8)
     ground.stone(svg, rng, 900, 600, 290, 150, "#C49870", "#F3D8B0", 0, 105, grain=grain)
     ground.stone_grain(svg, grain, "#5A3E28", "#FFF3D6", 100)
-    look = {"body": "#7A5434", "light": "#C09060", "dark": "#3A2414", "stripe": "#2A1A10"}
+    look = {"body": "#6E4828", "light": "#B88650", "dark": "#2E1C0E", "stripe": "#1E120A"}
     details.leaf_shadows(svg, rng, 0, 0, W, H * 0.6, 30, 80)
     details.woodlouse(svg, 300, 520, 1.3, 70)
     details.woodlouse(svg, 340, 545, 1.0, 40)
@@ -361,7 +361,7 @@ def scene_d1(svg, rng):
     high on the left; a woodlouse in a crack, a banded snail climbing, a spider on its thread."""
     W, H = svg.width, svg.height
     ground.wash(svg, [(0, "#C8DCE0"), (1, "#6A7A62")], 0, 0, 1, 0)
-    ground.bark(svg, rng, -10, -10, W + 20, H + 20, "#4E463C", "#7A7060", "#221E18", 7, fissures=30)
+    details.oak_bark(svg, rng, -10, -10, W + 20, H + 20, "#2A241C", "#554C40", "#847A68", 7, spacing=52)
     ground.lichen(svg, rng, 0, 0, W, H, 40, ["#7A8468", "#8A907A", "#6A7458"], 3, 9)
     details.moss(svg, rng, 0, H * 0.8, W, H, 30, ["#4E6A2A", "#5E7A34", "#3E5A22"], 8, 22)
     details.woodlouse(svg, 500, 640, 1.1, 160, "#6A6660")
@@ -383,12 +383,12 @@ def scene_d2(svg, rng):
     details.moss(svg, rng, 0, 0, W, H, 160, ["#5E8A2E", "#7AA040", "#4A7424", "#8AB04A"], 6, 18)
     ground.lichen(svg, rng, 0, 0, W, H, 700, lich, 3, 15)
     cx, cy = 470, 655
-    look = camo({"body": "#8AA868", "light": "#C8DA9C", "dark": "#3E4A2A", "blotches": ["#5E7A40", "#B8CC86", "#3E4A2A"],
-                 "antenna": "#4E5A3A"}, {"body": "#8A9A6A", "light": "#C8D8A0", "dark": "#4A4A36"}, 0.25)
-    out = trunk_moth(svg, rng, look, "lichen", 17, cx, cy, -30, 1.2)
+    look = camo({"body": "#8EAC6C", "light": "#D4E2AC", "dark": "#2A3220", "blotches": ["#5E7A40", "#C8D898", "#2A3220"],
+                 "antenna": "#4E5A3A"}, {"body": "#8A9A6A", "light": "#C8D8A0", "dark": "#4A4A36"}, 0.15)
+    out = trunk_moth(svg, rng, look, "lichen", 17, cx, cy, -30, 1.3)
     fg_open(svg)
     ivy(svg, rng, 3)
-    ground.lichen(svg, rng, cx - 70, cy - 60, cx + 70, cy + 60, 16, lich, 3, 7)
+    ground.lichen(svg, rng, cx - 70, cy - 60, cx + 70, cy + 60, 10, lich, 3, 7)
     plants.leaf(svg, rng, cx + 52, cy + 30, 52, 20, 160, "#3E6A30", "#7AA858", "#2A4A22", 0, veins=3)
     fg_close(svg)
     details.shield_bug(svg, 150, 330, 1.2, 15, "#5A7A2E", "#B8C870")
@@ -671,7 +671,7 @@ J1_CREATURES = [
     ("frog", 200, 0.55, {"body": "#5E9A3E", "light": "#96C868", "dark": "#2F5A22", "iris": "#B89A30", "stripe": "#C8D8A0"}, {}),
     ("grasshopper", -8, 0.55, {"body": "#9A9450", "light": "#D0CC88", "dark": "#5A5428"}, {"dx": 8}),
     ("caterpillar", -34, 0.78, {"body": "#6EAE46", "light": "#A8D878", "dark": "#3E7A2C", "band": "#D8DCB0", "spot": "#5E8EA8"},
-     {"segments": 8, "dx": -26, "dy": 17}),
+     {"segments": 8, "dx": -26, "dy": 6}),
     ("moth", 6, 0.62, {"body": "#C8C4B4", "light": "#EEEADE", "dark": "#3E3A32", "pattern": "pepper", "seed": 9}, {}),
     ("stick", 180, 0.45, {"body": "#7A5A3A", "light": "#B89868", "dark": "#3E2A1C"}, {"length": 160, "dx": 29}),
     ("moth", -4, 0.62, {"body": "#8AA868", "light": "#C8DA9C", "dark": "#3E4A2A", "pattern": "lichen", "seed": 19,

@@ -28,9 +28,14 @@ constexpr double FRAME_PAD = 8;
 /// The frame: berry, a colour the garden scenes keep for rare accents, outlined in ink.
 constexpr unsigned FRAME_FILL = 0x7B4FA0, FRAME_LINE = 0x3B2A20;
 
+std::mt19937_64 picksFor(std::uint64_t seed) {
+  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32), 0xad5u};
+  return std::mt19937_64(seq);
+}
+
 }  // namespace
 
-TaloADService::TaloADService(rt::App& app) : app_(app) {
+TaloADService::TaloADService(rt::App& app) : app_(app), picks_(picksFor(app.options().seed)) {
   dumpSection_ = app.addDumpSection("ads", [this] { return describe(); });
 }
 
@@ -166,7 +171,8 @@ void TaloADService::showImg() {
   if (aryImg.empty()) return;
   takeOffShown();
   auto n = static_cast<int>(aryImg.size());
-  int pick = std::min(n - 1, static_cast<int>(app_.random() * n));
+  // Plain modulo keeps the pick the same on every standard library.
+  const auto pick = static_cast<int>(picks_() % static_cast<std::uint64_t>(n));
   const Loaded& chosen = aryImg[static_cast<std::size_t>(pick)];
   onShow_ = chosen.picture;
   banner->addChildAt(onShow_, 1);

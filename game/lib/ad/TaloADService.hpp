@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ class TaloADService {
   nlohmann::json describe() const;
 
   rt::App& app_;
+  /// The ads' own random numbers, seeded by the run's seed: when a list arrives never changes what the
+  /// rest of the run draws (the quiz's questions, say).
+  std::mt19937_64 picks_;
   std::shared_ptr<rt::Clip> mark_;
   std::shared_ptr<rt::Shape> frame_;
   std::shared_ptr<rt::SimpleButton> onShow_;
