@@ -1,5 +1,6 @@
 // Hit areas a fingertip can hit, played through a real level: taps at a distance beyond a thin creature's
 // outline, at the start zoom and the largest, and taps between two close creatures of the ten-creature level.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -146,8 +147,11 @@ TEST_F(FindHitAreas, BetweenTwoCloseCreaturesATapGoesToTheNearerOne) {
                    std::to_string(n));
       ASSERT_GT(distanceTo(at(t), n == pair.a ? ob : oa), distanceTo(at(t), n == pair.a ? oa : ob));
       ASSERT_GT(distanceTo(at(t), n == pair.a ? oa : ob), 0) << "the tap lies between the two outlines";
-      for (int k = 1; k <= 10; ++k)
-        if (k != pair.a && k != pair.b) ASSERT_GT(distanceTo(at(t), all.at(k - 1)), distanceTo(at(t), all.at(n - 1)));
+      for (int k = 1; k <= 10; ++k) {
+        if (k != pair.a && k != pair.b) {
+          ASSERT_GT(distanceTo(at(t), all.at(k - 1)), distanceTo(at(t), all.at(n - 1))) << "no third creature is nearer";
+        }
+      }
       open("J1");
       startPlay();
       tapAt(onStage(at(t)));

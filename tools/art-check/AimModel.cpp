@@ -141,11 +141,12 @@ void AimModel::measure(const std::string& tableFile) {
     std::future<Silhouette> shape;
   };
   std::vector<Job> jobs;
+  std::vector<std::string> sources(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     std::ifstream svgIn(fs::path(artDir_) / (lines[i].path + ".svg"), std::ios::binary);
     std::stringstream ss;
     if (svgIn) ss << svgIn.rdbuf();
-    const std::string svg = ss.str();
+    const std::string& svg = sources[i] = ss.str();
     if (svg.empty()) {
       problems_.push_back(lines[i].key + ": cannot read " + artDir_ + "/" + lines[i].path + ".svg");
       continue;
@@ -163,10 +164,7 @@ void AimModel::measure(const std::string& tableFile) {
   for (size_t first = 0; first < jobs.size(); first += width) {
     for (size_t j = first; j < std::min(jobs.size(), first + width); ++j) {
       const Line& line = lines[jobs[j].line];
-      std::ifstream svgIn(fs::path(artDir_) / (line.path + ".svg"), std::ios::binary);
-      std::stringstream ss;
-      ss << svgIn.rdbuf();
-      jobs[j].shape = std::async(std::launch::async, silhouette, rsvg_, ss.str(), jobs[j].id,
+      jobs[j].shape = std::async(std::launch::async, silhouette, rsvg_, sources[jobs[j].line], jobs[j].id,
                                  tmp / (line.key + "-" + jobs[j].id));
     }
     for (size_t j = first; j < std::min(jobs.size(), first + width); ++j) jobs[j].shape.wait();

@@ -18,7 +18,11 @@ def hit_symbols(key, outlines):
     fingertip size (a clip, so that a tap names it), and the children of Find_BugClick's frame that show them."""
     symbols, children = {}, []
     (width, height), _, _ = SCENES[key]
-    for i, outline in enumerate(areas(outlines, width, height), start=1):
+    try:
+        grown = areas(outlines, width, height)
+    except ValueError as e:
+        raise SystemExit("%s: %s" % (key, e))
+    for i, outline in enumerate(grown, start=1):
         one = len(outlines) == 1
         name = "bug" if one else "b%d" % i
         symbol = "Find_BugClick_" + key + ("" if one else "_%d" % i)
