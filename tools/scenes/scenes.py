@@ -491,9 +491,9 @@ def scene_f1(svg, rng):
     for x, y, a in ((400, 560, 8), (460, 610, -6), (1140, 560, 4), (660, 600, -10)):
         details.poppy_head(svg, x, y, 1.0, a, "#9A8048")
     # the stalk the grasshopper clings to
-    plants.stem(svg, rng, [(640, H + 10), (770, 689), (1016, 517), (1106, 454)], 8, 4, "#B09A5A", "#E8D8A0")
+    plants.stem(svg, rng, [(500, H + 10), (630, 689), (876, 517), (966, 454)], 8, 4, "#B09A5A", "#E8D8A0")
     look = camo({"body": "#8E9448", "light": "#C8CC80", "dark": "#4E5224"}, {"body": "#9A8048", "light": "#D8C488", "dark": "#5A4A28"}, 0.7)
-    out = place(svg, rng, "grasshopper", look, 990, 480, -35, 1.3)
+    out = place(svg, rng, "grasshopper", look, 850, 480, -35, 1.3)
     # ants climbing a stalk on the left
     ants = [(250, H + 10), (262, 640), (276, 480), (292, 330)]
     plants.stem(svg, rng, ants, 7, 4, "#A89050", "#E0CC8A")
@@ -501,8 +501,8 @@ def scene_f1(svg, rng):
     fg_open(svg)
     plants.grass(svg, rng, -20, W + 20, H * 0.86, H + 40, 760, "#7A6238", "#D8C488", H * 0.22, 11, lean=0.08, depth0=0, depth1=0)
     # seed heads and blades that cross the grasshopper, over its back and legs
-    plants.seed_heads(svg, rng, 930, 1060, 700, 740, 4, "#9A8048", "#E0CC8A", 0.1, 0.1)
-    plants.grass(svg, rng, 900, 1080, 690, 720, 8, "#9A8048", "#E0CC8A", 270, 5, lean=0.05, depth0=0.15, depth1=0.15)
+    plants.seed_heads(svg, rng, 790, 920, 700, 740, 4, "#9A8048", "#E0CC8A", 0.1, 0.1)
+    plants.grass(svg, rng, 760, 940, 690, 720, 8, "#9A8048", "#E0CC8A", 270, 5, lean=0.05, depth0=0.15, depth1=0.15)
     fg_close(svg)
     details.bee(svg, 560, 466, 1.0, 20)
     details.dew(svg, rng, 100, 500, 1200, 800, 18, 1.5, 3.5)
@@ -638,22 +638,24 @@ def scene_i2(svg, rng):
     """A clipped privet hedge in late summer: tiny leaves, clusters of black berries, an orb web with dew;
     the white-eye sits deep in a hollow on the left, leaves all round it."""
     W, H = svg.width, svg.height
-    bx, by, scale, hollow = 195, 505, 1.0, 37
+    bx, by, scale, hollow = 300, 515, 1.0, 30
     ground.wash(svg, [(0, "#B8D0A0"), (0.2, "#4A6A2A"), (1, "#1A2A10")])
     cols = ["#5A7A2A", "#4A6A24", "#6A8A30", "#7A9030"]
     plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 6600, cols, "#C8D878", 0.55, 0.25, 18)
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
-                {"body": "#5A7A2A", "light": "#A8C060", "dark": "#3A4A1A", "throat": "#A8B040", "belly": "#98A078"}, 0.8)
+                {"body": "#5A7A2A", "light": "#A8C060", "dark": "#3A4A1A", "throat": "#A8B040", "belly": "#98A078"}, 0.9)
     out = place(svg, rng, "whiteeye", look, bx, by, 6, scale, shadow=0.3)
     fg_open(svg)
     # a small gap at the bird's head: its eye ring and bill show, the rest is behind leaves
     skip = lambda x, y, t: (x - bx - 30) ** 2 + (y - by + 14) ** 2 < (hollow * scale) ** 2 and t < 0.995
     plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 4800, cols, "#D0E088", 0.15, 0.0, 19, skip=skip)
+    # a spray of leaves right round the bird
+    plants.hedge(svg, rng, bx - 80, by - 50, bx + 70, by + 45, 90, cols, "#B8C870", 0.2, 0.1, 16, skip=skip)
     fg_close(svg)
     for x, y in ((220, 300), (480, 620), (760, 260), (1120, 420), (860, 760), (140, 700), (620, 120), (1000, 600)):
         details.berries(svg, rng, x, y, rng.randint(5, 8), 6, "#2A2040")
     details.web(svg, 820, 420, 90)
-    for x, y in ((300, 520), (900, 180), (700, 480)):
+    for x, y in ((120, 300), (900, 180), (700, 480)):
         plants.flower(svg, rng, x, y, 9, "#FFF8E7", petals=4)
     details.hoverfly(svg, 620, 600, 1.0, 150)
     ground.light(svg, (0.8, 0.05), strength=0.3, vignette=0.45)
