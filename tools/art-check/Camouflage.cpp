@@ -15,101 +15,22 @@
 #include <sstream>
 #include <thread>
 
-#include "runtime/display/BitmapData.hpp"
 
 namespace fs = std::filesystem;
+using raster::Image;
+using raster::Lab;
+using raster::distanceTo;
+using raster::flag;
+using raster::hide;
+using raster::isFlag;
+using raster::render;
+using raster::toLab;
 
 namespace {
 
 constexpr int kRing = 30;          // width of the background ring, picture pixels
 constexpr double kMinDeltaE = 5;   // below this a creature cannot be told from its ring
 constexpr double kMaxCovered = 1.0 / 3;
-
-struct Lab {
-  double l = 0, a = 0, b = 0;
-};
-
-double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-
-Lab toLab(std::uint32_t argb) {
-  double r = linear(((argb >> 16) & 255) / 255.0), g = linear(((argb >> 8) & 255) / 255.0), b = linear((argb & 255) / 255.0);
-  double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * b,
-         z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-  auto fn = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
-  double fx = fn(x), fy = fn(y), fz = fn(z);
-  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
-}
-
-/// A picture as 0xAARRGGBB pixels.
-struct Image {
-  int w = 0, h = 0;
-  std::vector<std::uint32_t> px;
-};
-
-/// Writes the SVG text and rasterises it at its own size; an empty image when that fails.
-Image render(const std::string& rsvg, const std::string& svgText, const fs::path& base) {
-  fs::path svg = base.string() + ".svg", png = base.string() + ".png";
-  std::ofstream(svg, std::ios::binary) << svgText;
-  std::string cmd = "'" + rsvg + "' --format=png --output='" + png.string() + "' '" + svg.string() + "' 2>/dev/null";
-  Image img;
-  if (std::system(cmd.c_str()) != 0) return img;
-  auto data = rt::BitmapData::load(png.string());
-  if (!data) return img;
-  img.w = data->pixelWidth(), img.h = data->pixelHeight();
-  img.px.resize(static_cast<size_t>(img.w) * img.h);
-  for (int y = 0; y < img.h; ++y)
-    for (int x = 0; x < img.w; ++x) img.px[static_cast<size_t>(y) * img.w + x] = data->pixel(x, y);
-  return img;
-}
-
-/// The SVG with a group hidden: the group whose id is exactly `id`.
-std::string hide(std::string svg, const std::string& id) {
-  std::string tag = "id=\"" + id + "\"";
-  size_t at = svg.find(tag);
-  if (at != std::string::npos) svg.insert(at + tag.size(), " display=\"none\"");
-  return svg;
-}
-
-/// The SVG with one creature painted flat magenta, so that its pixels can be told apart exactly.
-std::string flag(std::string svg, const std::string& id) {
-  std::string style = "<style>#" + id + " * { fill: #FF00FF !important; stroke: #FF00FF !important; filter: none !important; "
-                      "opacity: 1 !important } #" + id + " [fill=\"none\"] { fill: none !important } #" + id +
-                      " [stroke=\"none\"] { stroke: none !important }</style>";
-  size_t at = svg.find("<defs>");
-  if (at != std::string::npos) svg.insert(at, style);
-  return svg;
-}
-
-bool isFlag(std::uint32_t argb) {
-  int r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
-  return r > 235 && b > 235 && g < 20;
-}
-
-/// Chamfer distance (in pixels, about) from every pixel to the nearest pixel of the mask.
-std::vector<float> distanceTo(const std::vector<char>& mask, int w, int h) {
-  const float inf = 1e9f, d1 = 1.0f, d2 = 1.4142f;
-  std::vector<float> d(mask.size(), inf);
-  for (size_t i = 0; i < mask.size(); ++i)
-    if (mask[i]) d[i] = 0;
-  auto at = [&](int x, int y) -> float& { return d[static_cast<size_t>(y) * w + x]; };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float& v = at(x, y);
-      if (x > 0) v = std::min(v, at(x - 1, y) + d1);
-      if (y > 0) v = std::min(v, at(x, y - 1) + d1);
-      if (x > 0 && y > 0) v = std::min(v, at(x - 1, y - 1) + d2);
-      if (x + 1 < w && y > 0) v = std::min(v, at(x + 1, y - 1) + d2);
-    }
-  for (int y = h - 1; y >= 0; --y)
-    for (int x = w - 1; x >= 0; --x) {
-      float& v = at(x, y);
-      if (x + 1 < w) v = std::min(v, at(x + 1, y) + d1);
-      if (y + 1 < h) v = std::min(v, at(x, y + 1) + d1);
-      if (x + 1 < w && y + 1 < h) v = std::min(v, at(x + 1, y + 1) + d2);
-      if (x > 0 && y + 1 < h) v = std::min(v, at(x - 1, y + 1) + d2);
-    }
-  return d;
-}
 
 struct Line {
   std::string key, path;
@@ -132,7 +53,7 @@ std::string readSvg(const std::string& artDir, const Line& line) {
 
 /// Measures one creature of a picture, given the picture as drawn.
 Result measureCreature(const std::string& rsvg, const Line& line, const std::string& svg, const Image& full,
-                       const std::string& id, const fs::path& tmp) {
+                       const std::string& id, const fs::path& tmp, const Camouflage::OnCreature& also) {
   Result out;
   Camouflage::Row row;
   row.key = line.key, row.creature = id, row.stars = line.stars;
@@ -174,6 +95,7 @@ Result measureCreature(const std::string& rsvg, const Line& line, const std::str
     out.rows.push_back(row);
     return out;
   }
+  if (also) also({line.key, id, line.stars, full, alone, seen});
   row.covered = 1.0 - static_cast<double>(visible) / static_cast<double>(row.pixels);
   double v = static_cast<double>(visible), r = static_cast<double>(ringCount);
   row.deltaE = std::sqrt(std::pow(inside.l / v - ring.l / r, 2) + std::pow(inside.a / v - ring.a / r, 2) +
@@ -199,7 +121,7 @@ std::vector<T> inParallel(std::vector<std::function<T()>> jobs) {
 
 Camouflage::Camouflage(std::string artDir, std::string rsvg) : artDir_(std::move(artDir)), rsvg_(std::move(rsvg)) {}
 
-void Camouflage::measure(const std::string& tableFile) {
+void Camouflage::measure(const std::string& tableFile, const OnCreature& also) {
   std::ifstream in(tableFile);
   if (!in) {
     problems_.push_back(tableFile + ": cannot read the picture table");
@@ -243,8 +165,8 @@ void Camouflage::measure(const std::string& tableFile) {
       continue;
     }
     for (const std::string& id : lines[i].creatures)
-      jobs.push_back([this, i, id, &lines, &sources, &full, tmp] {
-        return measureCreature(rsvg_, lines[i], sources[i], full[i], id, tmp);
+      jobs.push_back([this, i, id, &lines, &sources, &full, tmp, &also] {
+        return measureCreature(rsvg_, lines[i], sources[i], full[i], id, tmp, also);
       });
   }
   std::vector<Result> results = inParallel(std::move(jobs));

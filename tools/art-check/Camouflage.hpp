@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/art-check/Raster.hpp"
 
 /// Measures how well each hidden-object picture hides its creatures. For every picture it rasterises the
 /// SVG as drawn, and for each creature twice more with that creature's group painted flat magenta (once
@@ -21,8 +24,18 @@ class Camouflage {
 
   /// `artDir` holds the SVG sources (assets/art); `rsvg` is the rsvg-convert program.
   Camouflage(std::string artDir, std::string rsvg);
+  /// One creature's three rasterisations: the picture as drawn, the creature flagged without the foreground,
+  /// and flagged with it. Handed to a further measure while they are at hand.
+  struct Rasters {
+    std::string key, creature;
+    int stars = 0;
+    const raster::Image &full, &alone, &seen;
+  };
+  /// Called from the worker threads, once per creature that has pixels.
+  using OnCreature = std::function<void(const Rasters&)>;
+
   /// Reads the table and measures every picture in it (in parallel); problems are collected.
-  void measure(const std::string& tableFile);
+  void measure(const std::string& tableFile, const OnCreature& also = {});
   const std::vector<Row>& rows() const { return rows_; }
   /// The measured table as text, then the mean colour difference per star count.
   std::string table() const;

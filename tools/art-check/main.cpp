@@ -6,6 +6,7 @@
 #include "runtime/library/LibraryCheck.hpp"
 #include "tools/art-check/AimModel.hpp"
 #include "tools/art-check/Camouflage.hpp"
+#include "tools/art-check/Findability.hpp"
 
 namespace {
 
@@ -47,9 +48,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> problems = check.run();
   if (!pictures.empty()) {
     Camouflage camouflage(assets + "/art", rsvg);
-    camouflage.measure(pictures);
-    std::printf("%s", camouflage.table().c_str());
+    Findability findability;
+    camouflage.measure(pictures, [&findability](const Camouflage::Rasters& r) { findability.add(r); });
+    std::printf("%s%s", camouflage.table().c_str(), findability.table().c_str());
     for (const std::string& p : camouflage.problems()) problems.push_back(p);
+    for (const std::string& p : findability.problems()) problems.push_back(p);
   }
   if (!aim.empty()) {
     AimModel model(assets + "/art", assets + "/library", built, rsvg);
