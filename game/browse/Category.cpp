@@ -65,6 +65,10 @@ void Category::initial() {
 
   banner_mc = artChild<rt::Clip>(*this, "banner_mc", where);
   setChildIndex(*banner_mc, numChildren() - 1);
+  // As on every banner of the game, the frame and the "Ad" mark only label it: a tap there is a tap on nothing.
+  for (const char* label : {"adFrame", "adMark"})
+    if (auto part = banner_mc->getChildByName(label)) part->mouseEnabled = false;
+  if (auto mark = banner_mc->getChildAs<rt::Clip>("adMark")) mark->mouseChildren = false;
   showLanguage(*banner_mc, AppData::LANGUAGE);
   listen();
 }
