@@ -70,6 +70,7 @@ void Category::initial() {
     if (auto part = banner_mc->getChildByName(label)) part->mouseEnabled = false;
   if (auto mark = banner_mc->getChildAs<rt::Clip>("adMark")) mark->mouseChildren = false;
   showLanguage(*banner_mc, AppData::LANGUAGE);
+  banner_mc->visible = AppData::linksOut();
   listen();
 }
 

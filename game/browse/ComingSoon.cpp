@@ -91,6 +91,8 @@ void ComingSoon::showPage() {
   // Once shown on Android, the promotion answers taps until the screen closes.
   if (last && android && !proClick_.connected())
     proClick_ = pro_mc->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { proHandler(); });
+  // The full game's promotion leads to the store: where there is no way there, it is not shown.
+  pro_mc->visible = !last || AppData::linksOut();
   if (last) monkey2_mc->gotoAndPlay(2);
   else monkey2_mc->gotoAndStop(1);
 

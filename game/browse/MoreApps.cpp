@@ -31,6 +31,7 @@ void MoreApps::initial() {
   artChild<rt::Clip>(*editable_mc, "txt_mc", "MoreApps/editable_mc")->gotoAndStop(AppData::LANGUAGE);
   for (std::size_t i = 0; i < APPS.size(); ++i)
     appButtons[i] = artChild<rt::SimpleButton>(*editable_mc, APPS[i].button, "MoreApps/editable_mc");
+  for (const auto& button : appButtons) button->visible = AppData::linksOut();
 
   startScroller();
 

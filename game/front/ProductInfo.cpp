@@ -53,6 +53,7 @@ ProductInfo::ProductInfo(Settings settings) : settings_(std::move(settings)) {
   artChild<rt::TextField>(*this, "appName_txt", where)->setText(AppData::AppName);
   artChild<rt::TextField>(*this, "version_txt", where)->setText(AppData::AppVersion);
   showLanguage(*this, AppData::LANGUAGE);
+  taloLink_btn->visible = olenLink_btn->visible = AppData::linksOut();
 
   clicks_ += btnClose->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { close(); });
   clicks_ += taloLink_btn->addEventListener(rt::EventType::CLICK,

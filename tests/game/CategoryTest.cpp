@@ -35,10 +35,6 @@ constexpr const char* LETTERS[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
 
 class CategoryScreen : public test::GameTestApp {
  protected:
-  void SetUp() override {
-    GameTestApp::SetUp();
-    ZOVa_SceneMain::Map_PackNum = 1;
-  }
   void TearDown() override {
     screen.reset();
     scene.reset();
@@ -312,17 +308,17 @@ TEST_F(CategoryScreen, OnAndroidEveryBannerTapAsksTheGateAndEachPassOpensTheStor
   EXPECT_EQ(category.banner_mc->y, Category::BANNER_Y_ANDROID);
 }
 
-TEST_F(CategoryScreen, OnIOSABannerTapOnlyMovesIt) {
+TEST_F(CategoryScreen, OnIOSTheBannerIsNotShownAndATapWhereItWouldBeDoesNothing) {
   for (const char* width : {"screenWidthI5", ""}) {
     SCOPED_TRACE(width);
     app->stage().removeChildren();
     AppData::OperatingSystem = "iOS";
     AppData::ScreenWidth = width;
     Category& category = open("A");
+    EXPECT_FALSE(category.banner_mc->visible);
     const double before = category.banner_mc->y;
     tapAt(centreOf(*category.banner_mc));
-    EXPECT_NE(before, Category::BANNER_Y_IOS);
-    EXPECT_EQ(category.banner_mc->y, Category::BANNER_Y_IOS);
+    EXPECT_EQ(category.banner_mc->y, before);
     EXPECT_EQ(test::findGate(category), nullptr);
     EXPECT_TRUE(opened().empty());
   }

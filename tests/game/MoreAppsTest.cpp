@@ -171,7 +171,7 @@ TEST_F(MoreAppsScreen, WhileTheGrownUpsAreAskedTheListStaysStill) {
   EXPECT_EQ(page->scroller->offset(), before) << "a drag over the question moves nothing under it";
 }
 
-TEST_F(MoreAppsScreen, OnIOSTheButtonsGrowWhilePressedAndDoNothing) {
+TEST_F(MoreAppsScreen, OnIOSTheButtonsAreNotShownAndTheListStillScrolls) {
   AppData::OperatingSystem = "iOS";
   auto page = open<MoreApps>("More");
   ASSERT_NE(page, nullptr);
@@ -179,15 +179,17 @@ TEST_F(MoreAppsScreen, OnIOSTheButtonsGrowWhilePressedAndDoNothing) {
     SCOPED_TRACE(n);
     auto app_btn = button(*page, n);
     reveal(*page, *app_btn);
+    EXPECT_FALSE(app_btn->visible);
     const rt::Point p = centre(*app_btn);
     app->input().press(p);
     waitMs(300);
-    EXPECT_GT(app_btn->scaleX, 1.05);
+    EXPECT_EQ(app_btn->scaleX, 1) << "no button there to press";
     app->input().release(p);
     app->step();
     EXPECT_EQ(gate(), nullptr);
     waitMs(600);
   }
+  EXPECT_LT(page->scroller->offset(), 0) << "the list scrolled to each of the places";
   EXPECT_TRUE(urlLinks().empty());
   EXPECT_TRUE(urls().empty());
 }

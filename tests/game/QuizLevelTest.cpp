@@ -54,24 +54,18 @@ constexpr double kCardMs = 1100, kCloseMs = 550, kFallMs = 1450;
 
 /// A headless app whose art library holds only the quiz stand-ins (tests/fixtures/quiz-level), with the
 /// game's real sounds, and a container standing for the quiz shell that writes down what the level sends.
-class QuizLevelTest : public rt::test::TestApp {
+class QuizLevelTest : public test::GameTestApp {
  protected:
   void SetUp() override {
     assets_ = std::make_unique<rt::test::TempDir>();
     writeAssets();
     options.assetDir = assets_->str();
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
+    GameTestApp::SetUp();
     makeShell();
   }
   void TearDown() override {
     clearShell();
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   /// A new app with another seed, as another run of the game.
