@@ -348,7 +348,8 @@ TEST_F(QuizFramesArt, Pictures) {
       table->x = -1280;
       shoot("paper-" + view, narrow);
       auto pass = lib().createClip("QuizPassboard");
-      pass->getChildAs<Clip>("passed_mc")->getChildAs<rt::TextField>("level_txt")->setText("2");
+      if (auto passed = child<Clip>(*pass, "passed_mc"))
+        if (auto level = child<rt::TextField>(*passed, "level_txt")) level->setText("2");
       quiz->addChild(pass);
       shoot("pass-" + view, narrow);
       quiz->removeChild(*pass);
