@@ -679,7 +679,7 @@ def build():
                            "children": [{"name": "tab", "picture": "FindArrowTabUp", "frames": 1},
                                         {"name": "tab", "picture": "FindArrowTabDown", "frames": 2}]}
     arrow_children = [{"name": "body", "picture": "FindArrowPanelArt", "x": -40, "y": -4},
-                      {"name": "btnArrow", "symbol": "FindArrowTab", "x": -5, "y": -82},
+                      {"name": "btnArrow", "symbol": "FindArrowTab", "x": -5, "y": -98},
                       {"name": "home_btn", "symbol": "ButtonHome", "x": -2, "y": 8},
                       {"name": "menu_btn", "symbol": "FindMenuButton", "x": 216, "y": 8},
                       {"name": "share_btn", "symbol": "FindShareButton", "x": 470, "y": 8}]

@@ -96,7 +96,7 @@ ParentGate::ParentGate(Reason reason, const std::string& language, Sum sum, std:
     key->name = "key_" + std::to_string(d);
     label(*key, d);
     key->x = (CARD_W - rowWidth) / 2 + (i % 5) * (KEY_SIZE + KEY_GAP);
-    key->y = KEYS_Y + (i / 5) * (KEY_SIZE + KEY_GAP);
+    key->y = KEYS_Y + (i / 5) * (KEY_SIZE + KEY_ROW_GAP);
     addChild(key);
     listeners_ += key->addEventListener(rt::EventType::CLICK, [this, d](rt::Event&) { digit(d); });
     keys[static_cast<std::size_t>(d)] = std::move(key);
