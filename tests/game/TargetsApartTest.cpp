@@ -121,13 +121,11 @@ std::string tail(const std::string& path) {
 }
 
 /// Pairs still too close, to be mended in their art: the level's three round tools (115 px apart, faces 96 px
-/// across), the narrow title page's star card over the Play entry, the product information's code flowers,
-/// and the language chooser's pills (18 px). A pair mended leaves this list; any other pair fails.
-const std::set<std::string> STILL_CLOSE = {
-    "findContent/btnPrompt findContent/btnAns", "findContent/btnAns findContent/btnTopic",
-    "findTitlePage/bugInf_mc titlePage/btnEnter_mc", "productInfo/info_Dp1 productInfo/info_Dp2",
-    "productInfo/info_Dp2 productInfo/info_Dp3", "chooseLanguage/en_btn chooseLanguage/tc_btn",
-    "chooseLanguage/tc_btn chooseLanguage/sc_btn"};
+/// across) and, on a narrow iOS screen, the title page's star card, moved 16 px down, over the Play entry. A
+/// pair mended leaves this list; any other pair fails.
+const std::set<std::string> STILL_CLOSE = {"findContent/btnPrompt findContent/btnAns",
+                                           "findContent/btnAns findContent/btnTopic",
+                                           "findTitlePage/bugInf_mc titlePage/btnEnter_mc"};
 
 TEST_F(TargetsApart, EveryTwoTargetsOnEveryScreenStandTwentyPixelsApart) {
   struct System {
