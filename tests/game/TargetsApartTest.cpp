@@ -120,12 +120,9 @@ std::string tail(const std::string& path) {
   return before == std::string::npos ? path : path.substr(before + 1);
 }
 
-/// Pairs still too close, to be mended in their art: the level's three round tools (115 px apart, faces 96 px
-/// across) and, on a narrow iOS screen, the title page's star card, moved 16 px down, over the Play entry. A
-/// pair mended leaves this list; any other pair fails.
-const std::set<std::string> STILL_CLOSE = {"findContent/btnPrompt findContent/btnAns",
-                                           "findContent/btnAns findContent/btnTopic",
-                                           "findTitlePage/bugInf_mc titlePage/btnEnter_mc"};
+/// Pairs still too close, to be mended in their art: on a narrow iOS screen the title page's star card, moved
+/// 16 px down, over the Play entry. A pair mended leaves this list; any other pair fails.
+const std::set<std::string> STILL_CLOSE = {"findTitlePage/bugInf_mc titlePage/btnEnter_mc"};
 
 TEST_F(TargetsApart, EveryTwoTargetsOnEveryScreenStandTwentyPixelsApart) {
   struct System {
