@@ -7,6 +7,7 @@
 #include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
 #include "game/lib/display/ParentGate.hpp"
+#include "game/lib/display/Unavailable.hpp"
 #include "game/shell/AppData.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/BuildInfo.hpp"
@@ -70,7 +71,7 @@ void Category::initial() {
     if (auto part = banner_mc->getChildByName(label)) part->mouseEnabled = false;
   if (auto mark = banner_mc->getChildAs<rt::Clip>("adMark")) mark->mouseChildren = false;
   showLanguage(*banner_mc, AppData::LANGUAGE);
-  banner_mc->visible = AppData::linksOut();
+  showUnavailable(*banner_mc, !AppData::linksOut());
   listen();
 }
 

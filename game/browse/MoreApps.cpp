@@ -3,6 +3,7 @@
 #include "game/browse/MoreApps_BitmapScroller.hpp"
 #include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/ParentGate.hpp"
+#include "game/lib/display/Unavailable.hpp"
 #include "game/shell/AnalyticsEventType.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
@@ -31,7 +32,7 @@ void MoreApps::initial() {
   artChild<rt::Clip>(*editable_mc, "txt_mc", "MoreApps/editable_mc")->gotoAndStop(AppData::LANGUAGE);
   for (std::size_t i = 0; i < APPS.size(); ++i)
     appButtons[i] = artChild<rt::SimpleButton>(*editable_mc, APPS[i].button, "MoreApps/editable_mc");
-  for (const auto& button : appButtons) button->visible = AppData::linksOut();
+  for (const auto& button : appButtons) showUnavailable(*button, !AppData::linksOut());
 
   startScroller();
 

@@ -308,14 +308,15 @@ TEST_F(CategoryScreen, OnAndroidEveryBannerTapAsksTheGateAndEachPassOpensTheStor
   EXPECT_EQ(category.banner_mc->y, Category::BANNER_Y_ANDROID);
 }
 
-TEST_F(CategoryScreen, OnIOSTheBannerIsNotShownAndATapWhereItWouldBeDoesNothing) {
+TEST_F(CategoryScreen, OnIOSTheBannerShowsAsUnavailableAndATapOnItDoesNothing) {
   for (const char* width : {"screenWidthI5", ""}) {
     SCOPED_TRACE(width);
     app->stage().removeChildren();
     AppData::OperatingSystem = "iOS";
     AppData::ScreenWidth = width;
     Category& category = open("A");
-    EXPECT_FALSE(category.banner_mc->visible);
+    EXPECT_FALSE(category.banner_mc->mouseEnabled);
+    EXPECT_LT(category.banner_mc->alpha, 1);
     const double before = category.banner_mc->y;
     tapAt(centreOf(*category.banner_mc));
     EXPECT_EQ(category.banner_mc->y, before);

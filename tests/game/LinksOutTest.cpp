@@ -1,5 +1,6 @@
-// The buttons that lead out of the game (store pages, web links, the full edition) show where they lead
-// somewhere, on Android, and not at all on iOS, where they could only do nothing.
+// The buttons that lead out of the game (store pages, web links, the full edition) work where they lead
+// somewhere, on Android, and on iOS, where they could only do nothing, show as unavailable, as a language the
+// game does not offer does.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/browse/ComingSoon.hpp"
 #include "game/browse/MoreApps.hpp"
 #include "game/front/ProductInfo.hpp"
+#include "game/lib/display/Unavailable.hpp"
 #include "tests/game/BrowseFixture.hpp"
 #include "tests/game/GateTaps.hpp"
 
@@ -46,7 +48,7 @@ class LinksOut : public test::BrowseFixture {
   }
 };
 
-TEST_F(LinksOut, OnAndroidTheyShowAndOnIOSTheyAreNotThereToTap) {
+TEST_F(LinksOut, OnAndroidTheyLeadOnAndOnIOSTheyShowAsUnavailable) {
   struct System {
     const char* os;
     const char* width;
@@ -67,7 +69,9 @@ TEST_F(LinksOut, OnAndroidTheyShowAndOnIOSTheyAreNotThereToTap) {
       ASSERT_NE(shown.screen, nullptr);
       for (const auto& link : shown.links) {
         ASSERT_NE(link, nullptr);
-        EXPECT_EQ(link->visible, android) << link->name;
+        EXPECT_TRUE(link->visible) << link->name;
+        EXPECT_EQ(link->alpha, android ? 1 : UNAVAILABLE_ALPHA) << link->name;
+        EXPECT_EQ(link->mouseEnabled, android) << link->name;
         const rt::Rect box = link->getBounds(nullptr);
         if (box.y + box.height / 2 > 768) continue;  // further down the list
         const auto visits = urls().size(), logs = urlLinks().size();
@@ -76,7 +80,7 @@ TEST_F(LinksOut, OnAndroidTheyShowAndOnIOSTheyAreNotThereToTap) {
         EXPECT_EQ(gate != nullptr, android) << link->name << ": only a link that leads somewhere asks the grown-ups";
         if (gate) test::typeOnGate(*app, *gate, test::wrongAnswer(*gate));
         EXPECT_EQ(urls().size(), visits) << link->name;
-        if (!android) EXPECT_EQ(urlLinks().size(), logs) << link->name << ": a tap on nothing is not counted";
+        if (!android) EXPECT_EQ(urlLinks().size(), logs) << link->name << ": a tap on what cannot be used is not counted";
       }
       app->stage().removeChildren();
       scene.reset();

@@ -171,7 +171,7 @@ TEST_F(MoreAppsScreen, WhileTheGrownUpsAreAskedTheListStaysStill) {
   EXPECT_EQ(page->scroller->offset(), before) << "a drag over the question moves nothing under it";
 }
 
-TEST_F(MoreAppsScreen, OnIOSTheButtonsAreNotShownAndTheListStillScrolls) {
+TEST_F(MoreAppsScreen, OnIOSTheButtonsShowAsUnavailableAndTheListStillScrolls) {
   AppData::OperatingSystem = "iOS";
   auto page = open<MoreApps>("More");
   ASSERT_NE(page, nullptr);
@@ -179,11 +179,11 @@ TEST_F(MoreAppsScreen, OnIOSTheButtonsAreNotShownAndTheListStillScrolls) {
     SCOPED_TRACE(n);
     auto app_btn = button(*page, n);
     reveal(*page, *app_btn);
-    EXPECT_FALSE(app_btn->visible);
+    EXPECT_FALSE(app_btn->mouseEnabled);
     const rt::Point p = centre(*app_btn);
     app->input().press(p);
     waitMs(300);
-    EXPECT_EQ(app_btn->scaleX, 1) << "no button there to press";
+    EXPECT_EQ(app_btn->scaleX, 1) << "it takes no press";
     app->input().release(p);
     app->step();
     EXPECT_EQ(gate(), nullptr);

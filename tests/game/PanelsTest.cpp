@@ -327,7 +327,7 @@ TEST_F(Panels, SystemLine) {
   EXPECT_EQ(ProductInfo::systemLine(), "{  Name:DURAR |  Ver:1.0.3 |  OS:iOS |  L:tc |    }");
 }
 
-// On iOS the links are not shown at all (LinksOut).
+// On iOS the links show as unavailable (LinksOut).
 TEST_F(Panels, LinksAreLoggedAndOpenedOnAndroid) {
   struct Case {
     std::string os;
