@@ -1,5 +1,6 @@
 #include "game/browse/BitmapScroller.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/anim/TweenEngine.hpp"
@@ -44,6 +45,7 @@ void BitmapScroller::init() {
   dragContainer->addChild(editableMc);
   addChild(dragContainer);
   down_ = onStage->addEventListener(rt::EventType::MOUSE_DOWN, [this](rt::Event& e) { onDown(e); });
+  wheel_ = onStage->addEventListener(rt::EventType::MOUSE_WHEEL, [this](rt::Event& e) { onWheel(e); });
 
   // The window starts disY lower while the content keeps its place on the screen.
   y = disY;
@@ -86,6 +88,7 @@ void BitmapScroller::destroy() {
     tempGlobalBtn.reset();
     pressed_ = false;
     down_.disconnect();
+    wheel_.disconnect();
     move_.disconnect();
     up_.disconnect();
     dragging_.disconnect();
@@ -188,6 +191,23 @@ void BitmapScroller::onUp() {
     startRebound();
   }
   tweenBar(0);
+}
+
+void BitmapScroller::onWheel(rt::Event& event) {
+  auto* turn = event.as<rt::WheelEvent>();
+  // A finger on the content or a strip springing back owns it until it is done.
+  if (!turn || !setUp_ || !dragContainer || pressed_ || following() || rebounding()) return;
+  const double to = std::clamp(offset() + turn->delta * WHEEL_STEP, -static_cast<double>(topY), 0.0);
+  if (to == offset()) return;
+  dragContainer->y = to;
+  if (scrollBar) {
+    scrollBar->y = std::clamp(-to * MASK_HEIGHT / realHeight, 0.0, static_cast<double>(MASK_HEIGHT - barHeight_));
+    // Shown at once, faded a while after the last turn.
+    rt::killTweensOf(scrollBar.get());
+    scrollBar->alpha = 1;
+    rt::tween(scrollBar, {{"alpha", 0}},
+              {.duration = TWEEN_SECONDS, .delay = WHEEL_BAR_SECONDS, .ease = "linear", .owner = weak_from_this()});
+  }
 }
 
 bool BitmapScroller::outOfRange() const { return offset() > 0 || offset() < -topY; }

@@ -10,7 +10,8 @@
 namespace durar {
 
 /// A vertical drag-to-scroll window over a tall content clip. The whole stage is its drag area; buttons inside
-/// the content still take taps, while a press that travels becomes a drag and gives no click.
+/// the content still take taps, while a press that travels becomes a drag and gives no click. A mouse wheel (or
+/// a touchpad's two-finger swipe) anywhere on the stage scrolls it too, within its ends, showing its bar.
 ///
 /// Set up when it enters the stage, ended when it leaves it. Content not taller than the window leaves it inert.
 class BitmapScroller : public rt::Container {
@@ -25,6 +26,10 @@ class BitmapScroller : public rt::Container {
   };
 
   static constexpr int BOUNDARY = 90;
+  /// How far one wheel notch moves the content.
+  static constexpr double WHEEL_STEP = 60;
+  /// How long the bar stays after the last wheel turn before it fades, in seconds.
+  static constexpr double WHEEL_BAR_SECONDS = 0.8;
   /// Below this gap the rebound sets the strip on the end, so that it always ends.
   static constexpr double GRAIN = 0.05;
 
@@ -59,6 +64,7 @@ class BitmapScroller : public rt::Container {
   void createScrollBar();
   void onDown(rt::Event& event);
   void onUp();
+  void onWheel(rt::Event& event);
   void onDragging();
   void onRebound();
   void startRebound();
@@ -82,6 +88,7 @@ class BitmapScroller : public rt::Container {
   rt::Connection up_;
   rt::Connection dragging_;
   rt::Connection rebound_;
+  rt::Connection wheel_;
   rt::Connections buttonWatch_;
 };
 

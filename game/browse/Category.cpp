@@ -7,6 +7,7 @@
 #include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
 #include "game/lib/display/ParentGate.hpp"
+#include "game/lib/display/Unavailable.hpp"
 #include "game/shell/AppData.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/BuildInfo.hpp"
@@ -65,7 +66,12 @@ void Category::initial() {
 
   banner_mc = artChild<rt::Clip>(*this, "banner_mc", where);
   setChildIndex(*banner_mc, numChildren() - 1);
+  // As on every banner of the game, the frame and the "Ad" mark only label it: a tap there is a tap on nothing.
+  for (const char* label : {"adFrame", "adMark"})
+    if (auto part = banner_mc->getChildByName(label)) part->mouseEnabled = false;
+  if (auto mark = banner_mc->getChildAs<rt::Clip>("adMark")) mark->mouseChildren = false;
   showLanguage(*banner_mc, AppData::LANGUAGE);
+  showUnavailable(*banner_mc, !AppData::linksOut());
   listen();
 }
 

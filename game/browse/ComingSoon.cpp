@@ -5,6 +5,7 @@
 #include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
 #include "game/lib/display/ParentGate.hpp"
+#include "game/lib/display/Unavailable.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/lib/utils/PickInRange.hpp"
 #include "game/shell/AppData.hpp"
@@ -91,6 +92,8 @@ void ComingSoon::showPage() {
   // Once shown on Android, the promotion answers taps until the screen closes.
   if (last && android && !proClick_.connected())
     proClick_ = pro_mc->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { proHandler(); });
+  // The full game's promotion leads to the store: where there is no way there, it shows as unavailable.
+  showUnavailable(*pro_mc, last && !AppData::linksOut());
   if (last) monkey2_mc->gotoAndPlay(2);
   else monkey2_mc->gotoAndStop(1);
 

@@ -3,6 +3,7 @@
 #include "game/browse/MoreApps_BitmapScroller.hpp"
 #include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/ParentGate.hpp"
+#include "game/lib/display/Unavailable.hpp"
 #include "game/shell/AnalyticsEventType.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
@@ -20,15 +21,18 @@ std::shared_ptr<MoreApps> MoreApps::create() {
 
 MoreApps::MoreApps() { name = "moreApps"; }
 
+double MoreApps::listX() { return AppData::wideLayout() ? LIST_X : LIST_X_NARROW; }
+
 MoreApps::~MoreApps() = default;
 
 void MoreApps::initial() {
   editable_mc = artChild<rt::Clip>(*this, "editable_mc", "MoreApps");
-  editable_mc->x = LIST_X;
+  editable_mc->x = listX();
   editable_mc->gotoAndStop(1);
   artChild<rt::Clip>(*editable_mc, "txt_mc", "MoreApps/editable_mc")->gotoAndStop(AppData::LANGUAGE);
   for (std::size_t i = 0; i < APPS.size(); ++i)
     appButtons[i] = artChild<rt::SimpleButton>(*editable_mc, APPS[i].button, "MoreApps/editable_mc");
+  for (const auto& button : appButtons) showUnavailable(*button, !AppData::linksOut());
 
   startScroller();
 
@@ -36,7 +40,7 @@ void MoreApps::initial() {
   // The scroller never enlarges a button of this name on a press.
   btnClose->name = "close_btn";
   btnClose->x = AppData::wideLayout() ? CLOSE_X_WIDE : CLOSE_X_NARROW;
-  btnClose->y = CLOSE_Y;
+  btnClose->y = AppData::wideLayout() ? CLOSE_Y : CLOSE_Y_NARROW;
   addChild(btnClose);
   listen();
 }
@@ -44,7 +48,7 @@ void MoreApps::initial() {
 void MoreApps::startScroller() {
   // After an earlier scroller ended, the list is back on the screen, at its top.
   if (editable_mc->parent() != this) addChildAt(editable_mc, getChildIndex(*btnClose));
-  scroller = std::make_shared<MoreApps_BitmapScroller>(editable_mc, 0);
+  scroller = std::make_shared<MoreApps_BitmapScroller>(editable_mc, 0, listX());
   scroller->name = "scroller";
   addChildAt(scroller, getChildIndex(*editable_mc) + 1);
 }

@@ -19,6 +19,11 @@ class MoreApps : public StageListenerMC {
  public:
   static constexpr double LIST_X = -72;
   static constexpr double CLOSE_Y = 70, CLOSE_X_WIDE = 965, CLOSE_X_NARROW = 835;
+  /// In the narrow layout the background's sun stands where the close button would be: the button goes below
+  /// the sun, and the list with its window moves left so that the button stands clear of it.
+  static constexpr double CLOSE_Y_NARROW = 196, LIST_X_NARROW = -140;
+  /// Where the list and its window start in the layout in force.
+  static double listX();
 
   /// One row of the list: its button, the build setting with its store link, the logged "Url".
   struct App {

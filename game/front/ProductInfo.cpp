@@ -5,6 +5,7 @@
 #include "game/lib/display/ArtChild.hpp"
 #include "game/lib/display/LanguageFrames.hpp"
 #include "game/lib/display/ParentGate.hpp"
+#include "game/lib/display/Unavailable.hpp"
 #include "game/front/PanelCloser.hpp"
 #include "game/lib/net/TaloSharedObject.hpp"
 #include "game/shell/AnalyticsEventType.hpp"
@@ -53,6 +54,7 @@ ProductInfo::ProductInfo(Settings settings) : settings_(std::move(settings)) {
   artChild<rt::TextField>(*this, "appName_txt", where)->setText(AppData::AppName);
   artChild<rt::TextField>(*this, "version_txt", where)->setText(AppData::AppVersion);
   showLanguage(*this, AppData::LANGUAGE);
+  for (const auto& link : {taloLink_btn, olenLink_btn}) showUnavailable(*link, !AppData::linksOut());
 
   clicks_ += btnClose->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { close(); });
   clicks_ += taloLink_btn->addEventListener(rt::EventType::CLICK,

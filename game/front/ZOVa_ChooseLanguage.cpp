@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/lib/display/Unavailable.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/shell/AnalyticsEventType.hpp"
 #include "game/shell/AppData.hpp"
@@ -46,10 +47,7 @@ void ZOVa_ChooseLanguage::initial() {
   }
   listenForTaps();
   for (const auto& code : DIMMED) {
-    if (auto dimmed = getChildByName(code + "_btn")) {
-      dimmed->alpha = DIMMED_ALPHA;
-      dimmed->mouseEnabled = false;
-    }
+    if (auto dimmed = getChildByName(code + "_btn")) showUnavailable(*dimmed);
   }
   chosen_bg = getChildByName("chosen_bg");
   if (!chosen_bg) {

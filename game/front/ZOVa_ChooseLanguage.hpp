@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/lib/display/Unavailable.hpp"
 #include "game/shell/StageListener.hpp"
 #include "runtime/display/SimpleButton.hpp"
 
@@ -20,7 +21,7 @@ class ZOVa_ChooseLanguage : public StageListenerMC {
   static inline const std::vector<std::string> OFFERED{"en", "tc", "sc"};
   /// Languages shown but not offered yet.
   static inline const std::vector<std::string> DIMMED{"es", "ru", "fr", "pt_br", "nl"};
-  static constexpr double DIMMED_ALPHA = 0.4;
+  static constexpr double DIMMED_ALPHA = UNAVAILABLE_ALPHA;
   /// The fade-out after a choice, in seconds: "Home" follows FADE_DELAY + FADE_DURATION after the tap.
   static constexpr double FADE_DELAY = 0.4;
   static constexpr double FADE_DURATION = 0.6;

@@ -38,6 +38,9 @@ class AppData {
 
   /// The wide layout (visible strip from scene x -256 to 1024): Android, and iOS at 1136 pixels.
   static bool wideLayout() { return OperatingSystem == "Android" || ScreenWidth == SCREEN_WIDTH_I5; }
+  /// Whether the buttons that lead out of the game (store pages, web links, the full edition) can be used: on
+  /// Android. On iOS they would do nothing, so they show as unavailable.
+  static bool linksOut() { return OperatingSystem == "Android"; }
   /// Scene x of the visible strip's left and right edges in the current layout.
   static double leftEdge() { return wideLayout() ? -256 : -128; }
   static double rightEdge() { return wideLayout() ? 1024 : 896; }

@@ -300,6 +300,7 @@ void App::pumpWindowEvents() {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+        // As the system reports it, so that a touchpad's "natural" scrolling keeps the player's setting.
         input_->wheel(e.wheel.preciseY, ctrl, box.toStage({double(mx), double(my)}));
         break;
       }

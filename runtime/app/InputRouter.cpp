@@ -145,8 +145,14 @@ void InputRouter::zoom(double factor, Point p) {
 }
 
 void InputRouter::wheel(double notches, bool ctrlHeld, Point p) {
-  if (!ctrlHeld || notches == 0) return;
-  zoom(std::pow(WHEEL_ZOOM_STEP, notches), p);
+  if (notches == 0 || !std::isfinite(notches)) return;
+  if (ctrlHeld) {
+    zoom(std::pow(WHEEL_ZOOM_STEP, notches), p);
+    return;
+  }
+  auto target = stage_.findTarget(p);
+  WheelEvent e(notches, p.x, p.y);
+  target->dispatchEvent(e);
 }
 
 }  // namespace rt

@@ -9,8 +9,9 @@ namespace rt {
 
 /// Turns pointer steps, touches and wheel turns (all in stage coordinates) into display-tree events:
 /// "mouseDown", "mouseMove", "mouseUp" and "click" on the object under the pointer, "mouseOver"/"mouseOut"
-/// and "rollOver"/"rollOut" as the pointer crosses objects, and "gestureZoom" for a two-finger pinch or a
-/// Ctrl+wheel turn. The window and the headless driver both feed it.
+/// and "rollOver"/"rollOut" as the pointer crosses objects, "gestureZoom" for a two-finger pinch or a
+/// Ctrl+wheel turn, and "mouseWheel" for a wheel turn without Ctrl (a touchpad's two-finger swipe comes as one
+/// too). The window and the headless driver both feed it.
 class InputRouter {
  public:
   explicit InputRouter(Stage& stage) : stage_(stage) {}
@@ -27,7 +28,8 @@ class InputRouter {
 
   /// One zoom step by a factor, at a stage point.
   void zoom(double factor, Point stagePoint);
-  /// A wheel turn: with Ctrl held, each notch up zooms in by WHEEL_ZOOM_STEP, each notch down out.
+  /// A wheel turn: with Ctrl held, each notch up zooms in by WHEEL_ZOOM_STEP, each notch down out; without,
+  /// a "mouseWheel" event to the object under the point.
   void wheel(double notches, bool ctrlHeld, Point stagePoint);
   static constexpr double WHEEL_ZOOM_STEP = 1.1;
 

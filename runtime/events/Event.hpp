@@ -22,6 +22,7 @@ inline constexpr const char* MOUSE_OUT = "mouseOut";
 inline constexpr const char* ROLL_OVER = "rollOver";
 inline constexpr const char* ROLL_OUT = "rollOut";
 inline constexpr const char* GESTURE_ZOOM = "gestureZoom";
+inline constexpr const char* MOUSE_WHEEL = "mouseWheel";
 inline constexpr const char* KEY_DOWN = "keyDown";
 inline constexpr const char* ACTIVATE = "activate";
 inline constexpr const char* DEACTIVATE = "deactivate";
@@ -101,6 +102,15 @@ class GestureEvent : public Event {
   GestureEvent(std::string type, double sx, double sy, double x, double y)
       : Event(std::move(type), true), scaleX(sx), scaleY(sy), stageX(x), stageY(y) {}
   double scaleX, scaleY, stageX, stageY;
+};
+
+/// A wheel turn or a touchpad's two-finger swipe without Ctrl, at a stage point: notches up (away from the
+/// user) are positive, and a touchpad sends fractions of a notch.
+class WheelEvent : public Event {
+ public:
+  WheelEvent(double notches, double x, double y)
+      : Event(EventType::MOUSE_WHEEL, true), delta(notches), stageX(x), stageY(y) {}
+  double delta, stageX, stageY;
 };
 
 /// Key codes the runtime gives names to.

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/browse/Category_BitmapScroller.hpp"
 #include "game/browse/Education_BitmapScroller.hpp"
 #include "runtime/anim/TweenEngine.hpp"
 #include "runtime/app/InputRouter.hpp"
@@ -52,13 +51,14 @@ class Scroller : public rt::test::TestApp {
     return made;
   }
 
-  /// A category scroller (window 768 × 650 from y 65) over a gallery `height` high, on the stage.
-  Category_BitmapScroller& open(double height = 1650) {
+  /// A scroller with a window of 768 × 650 from y 65 and a bar over a gallery `height` high, on the stage.
+  BitmapScroller& open(double height = 1650) {
     screen = std::make_shared<rt::Container>();
     content = gallery(height);
     screen->addChild(content);
     app->stage().addChild(screen);
-    scroller = std::make_shared<Category_BitmapScroller>(content, 65);
+    scroller = std::make_shared<BitmapScroller>(
+        content, 65, BitmapScroller::Window{.width = 768, .height = 650, .x = 0, .y = 0, .scrollBar = true});
     screen->addChild(scroller);
     return *scroller;
   }
@@ -85,7 +85,7 @@ class Scroller : public rt::test::TestApp {
 
   std::shared_ptr<rt::Container> screen;
   std::shared_ptr<rt::Container> content;
-  std::shared_ptr<Category_BitmapScroller> scroller;
+  std::shared_ptr<BitmapScroller> scroller;
   std::vector<std::shared_ptr<rt::SimpleButton>> buttons;
   std::vector<int> clicked;
   std::vector<rt::Connection> clicks;

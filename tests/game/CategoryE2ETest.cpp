@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/browse/Category_BitmapScroller.hpp"
 #include "runtime/app/BuildInfo.hpp"
 #include "tests/support/Executable.hpp"
 
@@ -71,8 +72,9 @@ TEST_P(CategoryE2E, EveryGalleryFromTheMapInItsLanguageAndBackToItsUnit) {
       const json* gallery = findNamed(screen(end), "editable_mc");
       ASSERT_NE(gallery, nullptr);
       const json& box = (*gallery)["bounds"];
-      EXPECT_NEAR(box["y"].get<double>() + box["height"].get<double>(), 715, 0.5);
-      EXPECT_LT(box["y"].get<double>(), 65 - 650);
+      constexpr double WINDOW = durar::Category_BitmapScroller::WINDOW_HEIGHT;
+      EXPECT_NEAR(box["y"].get<double>() + box["height"].get<double>(), 65 + WINDOW, 0.5);
+      EXPECT_LT(box["y"].get<double>(), 65 - WINDOW);
     }
 
     const json closed = dump("category_" + letter + "_closed.json");

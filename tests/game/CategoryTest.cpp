@@ -18,6 +18,7 @@
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/display/TextField.hpp"
+#include "runtime/library/Library.hpp"
 #include "runtime/net/UrlOpener.hpp"
 #include "tests/game/GameTestApp.hpp"
 #include "tests/game/GateTaps.hpp"
@@ -34,10 +35,6 @@ constexpr const char* LETTERS[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
 
 class CategoryScreen : public test::GameTestApp {
  protected:
-  void SetUp() override {
-    GameTestApp::SetUp();
-    ZOVa_SceneMain::Map_PackNum = 1;
-  }
   void TearDown() override {
     screen.reset();
     scene.reset();
@@ -144,6 +141,46 @@ TEST_F(CategoryScreen, EachGalleryShowsItsFrameAndItsWordsInTheLanguageAndScroll
       EXPECT_EQ(category.editable_mc->parent(), category.scroller->dragContainer.get());
       EXPECT_GT(category.scroller->topY, 0);
       EXPECT_EQ(category.scroller->y, Category::DIS_Y);
+    }
+  }
+}
+
+TEST_F(CategoryScreen, ScrolledToItsEndEachGalleryShowsItsLastCardWholeAboveTheMarkedBanner) {
+  for (const char* letter : LETTERS) {
+    for (const char* language : {"en", "tc", "sc"}) {
+      const std::string where = std::string(letter) + "/" + language;
+      SCOPED_TRACE(where);
+      app->stage().removeChildren();
+      AppData::LANGUAGE = language;
+      app->service<rt::Library>().setLanguage(language);
+      Category& category = open(letter);
+      ASSERT_NE(category.scroller, nullptr);
+      for (int i = 0; i < 4; ++i) stroke({SCENE_X + 384, 560}, {{SCENE_X + 384, 100}});
+      for (int i = 0; i < 2000 && (category.scroller->following() || category.scroller->rebounding()); ++i) app->step();
+      const rt::Rect window = category.scroller->dragMask->getBounds(nullptr);
+      const rt::Rect gallery = category.editable_mc->getBounds(nullptr);
+      EXPECT_NEAR(gallery.y + gallery.height, window.y + window.height, 0.5) << "at its end";
+
+      // The last card's words, whole, inside the window.
+      auto txt = category.editable_mc->getChildAs<rt::Clip>("txt_mc");
+      std::shared_ptr<rt::TextField> last;
+      for (const auto& text : textsOf(*txt))
+        if (!last || text->getBounds(nullptr).y > last->getBounds(nullptr).y) last = text;
+      ASSERT_NE(last, nullptr);
+      const rt::Rect words = last->getBounds(nullptr);
+      EXPECT_LE(words.y + last->textHeight(), window.y + window.height) << last->text();
+
+      // Where the art puts the banner and where a tap moves it, it stands below the window, with its mark.
+      for (double bannerY : {category.banner_mc->y, double(Category::BANNER_Y_ANDROID)}) {
+        category.banner_mc->y = bannerY;
+        EXPECT_GE(category.banner_mc->getBounds(nullptr).y, window.y + window.height) << "banner at " << bannerY;
+      }
+      auto mark = category.banner_mc->getChildAs<rt::Clip>("adMark");
+      ASSERT_NE(mark, nullptr);
+      EXPECT_EQ(mark->currentLabel(), language);
+      const rt::Rect markBox = mark->getBounds(nullptr), face = category.banner_mc->getChildByName("face")->getBounds(nullptr);
+      EXPECT_LE(markBox.x + markBox.width, face.x) << "the mark stands beside the face, not over its words";
+      EXPECT_FALSE(mark->mouseEnabled);
     }
   }
 }
@@ -271,17 +308,18 @@ TEST_F(CategoryScreen, OnAndroidEveryBannerTapAsksTheGateAndEachPassOpensTheStor
   EXPECT_EQ(category.banner_mc->y, Category::BANNER_Y_ANDROID);
 }
 
-TEST_F(CategoryScreen, OnIOSABannerTapOnlyMovesIt) {
+TEST_F(CategoryScreen, OnIOSTheBannerShowsAsUnavailableAndATapOnItDoesNothing) {
   for (const char* width : {"screenWidthI5", ""}) {
     SCOPED_TRACE(width);
     app->stage().removeChildren();
     AppData::OperatingSystem = "iOS";
     AppData::ScreenWidth = width;
     Category& category = open("A");
+    EXPECT_FALSE(category.banner_mc->mouseEnabled);
+    EXPECT_LT(category.banner_mc->alpha, 1);
     const double before = category.banner_mc->y;
     tapAt(centreOf(*category.banner_mc));
-    EXPECT_NE(before, Category::BANNER_Y_IOS);
-    EXPECT_EQ(category.banner_mc->y, Category::BANNER_Y_IOS);
+    EXPECT_EQ(category.banner_mc->y, before);
     EXPECT_EQ(test::findGate(category), nullptr);
     EXPECT_TRUE(opened().empty());
   }

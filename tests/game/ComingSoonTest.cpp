@@ -41,7 +41,6 @@ class ComingSoonTest : public test::GameTestApp {
  protected:
   void SetUp() override {
     GameTestApp::SetUp();
-    ZOVa_SceneMain::Map_PackNum = 1;
     for (const char* name : {"Copyright", "Find", "TitlePage"})
       ZOVa_SceneMain::registerScreen(name, [n = std::string(name)](const ScreenArgs&) { return std::make_shared<StandIn>(n); });
     registerFindScreens();

@@ -13,17 +13,16 @@
 #include "runtime/display/TextField.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/render/Renderer.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
 namespace {
 
-class CopyrightClip : public rt::test::TestApp {
+class CopyrightClip : public test::GameTestApp {
  protected:
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    ZOVa_SceneMain::unregisterAll();
+    GameTestApp::SetUp();
     registerScreens();
     listening = ZOVEvent::dispatcher().addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) {
       sent.push_back(static_cast<ZOVEvent&>(e).dataString());
@@ -33,9 +32,7 @@ class CopyrightClip : public rt::test::TestApp {
   void TearDown() override {
     listening.disconnect();
     watched.reset();
-    app->stage().removeChildren();
-    ZOVa_SceneMain::unregisterAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
   /// A clip made and started as the switcher's maker does, on the stage.
   std::shared_ptr<Copyright> startOnStage(std::shared_ptr<Copyright> clip) {

@@ -1,7 +1,9 @@
 // The lessons page as the player meets it: the real art under a real switcher.
 #include "game/browse/Education.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -9,6 +11,7 @@
 
 #include "game/front/FrontScreens.hpp"
 #include "runtime/display/TextField.hpp"
+#include "runtime/library/Library.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "tests/game/BrowseFixture.hpp"
 
@@ -74,6 +77,42 @@ TEST_F(EducationScreen, TitleLessonsAndCloseButtonFollowLanguageAndLayout) {
     go("Home");
   }
   EXPECT_EQ(headings.size(), 3u) << "each language has its own lessons";
+}
+
+TEST_F(EducationScreen, EveryWordOfTheLessonsAndOfTheAppsListFitsItsBox) {
+  for (const char* language : {"en", "tc", "sc"}) {
+    AppData::LANGUAGE = language;
+    app->service<rt::Library>().setLanguage(language);
+    for (const char* key : {"Edu", "More"}) {
+      SCOPED_TRACE(std::string(key) + " " + language);
+      auto screen = open<rt::Container>(key);
+      ASSERT_NE(screen, nullptr);
+      // The list lies in the scroller's strip.
+      std::function<std::shared_ptr<rt::Container>(const rt::Container&)> wordsIn =
+          [&](const rt::Container& at) -> std::shared_ptr<rt::Container> {
+        for (const auto& child : at.children())
+          if (auto inner = std::dynamic_pointer_cast<rt::Container>(child)) {
+            if (inner->name == "txt_mc") return inner;
+            if (auto found = wordsIn(*inner)) return found;
+          }
+        return nullptr;
+      };
+      auto texts = wordsIn(*screen);
+      ASSERT_NE(texts, nullptr);
+      ASSERT_GT(texts->numChildren(), 0);
+      for (const auto& child : texts->children()) {
+        auto text = std::dynamic_pointer_cast<rt::TextField>(child);
+        if (!text) continue;
+        SCOPED_TRACE(text->name + ": " + text->text());
+        EXPECT_LE(text->textWidth(), text->width() + 0.5);
+        // A font's line stands a little taller than its letters: half of the last line inside the box is
+        // all of its letters; less is a line fallen off the card.
+        const double line = text->textHeight() / std::max(1, text->numLines());
+        EXPECT_LE(text->textHeight() - line / 2, text->height()) << text->numLines() << " lines";
+      }
+      go("Home");
+    }
+  }
 }
 
 TEST_F(EducationScreen, OnlyTheLessonsMoveAndWhatLiesOutsideTheWindowIsClipped) {

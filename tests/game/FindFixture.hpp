@@ -32,7 +32,6 @@ class FindFixture : public GameTestApp {
 
   void SetUp() override {
     GameTestApp::SetUp();
-    ZOVa_SceneMain::Map_PackNum = 1;
     loadStandIns();
     listenForNavigation();
   }

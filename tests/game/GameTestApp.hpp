@@ -13,8 +13,9 @@
 
 namespace durar::test {
 
-/// A test app whose game-wide state (AppData in English, sound, timers, registered screens) starts fresh
-/// and is cleared again, with the stage, when the test ends.
+/// A test app whose game-wide state (AppData in English, sound, timers, registered screens, the map's unit)
+/// starts fresh and is cleared again, with the stage, when the test ends. Every fixture of the game's tests
+/// starts from here, so that no test sees what another left behind.
 class GameTestApp : public rt::test::TestApp {
  protected:
   void SetUp() override {
@@ -24,12 +25,14 @@ class GameTestApp : public rt::test::TestApp {
     SoundControl::reset();
     TaloTimer::removeAll();
     ZOVa_SceneMain::unregisterAll();
+    ZOVa_SceneMain::Map_PackNum = 1;
   }
   void TearDown() override {
     app->stage().removeChildren();
     ZOVa_SceneMain::unregisterAll();
     SoundControl::reset();
     TaloTimer::removeAll();
+    ZOVa_SceneMain::Map_PackNum = 1;
     TestApp::TearDown();
   }
 

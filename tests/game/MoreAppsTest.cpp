@@ -2,6 +2,8 @@
 // by taps on its keys.
 #include "game/browse/MoreApps.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -38,9 +40,11 @@ TEST_F(MoreAppsScreen, ListFollowsLanguageAndLayout) {
     const char* lang;
     const char* os;
     std::string screenWidth;
-    double closeX;
+    double listX, closeX, closeY;
   };
-  const Case cases[] = {{"en", "Android", "", 965}, {"tc", "iOS", AppData::SCREEN_WIDTH_I5, 965}, {"sc", "iOS", "", 835}};
+  const Case cases[] = {{"en", "Android", "", MoreApps::LIST_X, 965, 70},
+                        {"tc", "iOS", AppData::SCREEN_WIDTH_I5, MoreApps::LIST_X, 965, 70},
+                        {"sc", "iOS", "", MoreApps::LIST_X_NARROW, 835, MoreApps::CLOSE_Y_NARROW}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " " + c.os);
     AppData::LANGUAGE = c.lang;
@@ -51,12 +55,30 @@ TEST_F(MoreAppsScreen, ListFollowsLanguageAndLayout) {
     auto texts = page->editable_mc->getChildAs<rt::Clip>("txt_mc");
     ASSERT_NE(texts, nullptr);
     EXPECT_EQ(texts->currentLabel(), c.lang);
-    EXPECT_EQ(page->editable_mc->x, MoreApps::LIST_X);
+    EXPECT_EQ(page->editable_mc->x, c.listX);
     ASSERT_NE(page->scroller->dragContainer, nullptr) << "the list is taller than the screen and scrolls";
+    EXPECT_EQ(page->scroller->dragMask->getBounds(nullptr).x, page->editable_mc->getBounds(nullptr).x)
+        << "the window starts where the list does";
     EXPECT_EQ(page->btnClose->name, "close_btn");
     EXPECT_EQ(page->btnClose->x, c.closeX);
-    EXPECT_EQ(page->btnClose->y, 70);
+    EXPECT_EQ(page->btnClose->y, c.closeY);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(button(*page, n)->parent(), page->editable_mc.get()) << n;
+
+    // The close button keeps clear of the background's sun (its disc, outline included, in the picture at
+    // (1040, 110)) and stands 20 px from the list.
+    auto bg = page->getChildByName("bg");
+    ASSERT_NE(bg, nullptr);
+    const rt::Point sun = bg->localToGlobal({1040, 110});
+    const rt::Rect close = page->btnClose->getBounds(nullptr);
+    const double nearestX = std::clamp(sun.x, close.x, close.x + close.width);
+    const double nearestY = std::clamp(sun.y, close.y, close.y + close.height);
+    EXPECT_GT(std::hypot(sun.x - nearestX, sun.y - nearestY), 52) << "the close button covers the sun";
+    for (const char* tile : {"tile1", "tile2", "tile3"}) {
+      auto card = page->editable_mc->getChildByName(tile);
+      ASSERT_NE(card, nullptr) << tile;
+      const rt::Rect box = card->getBounds(nullptr);
+      EXPECT_GE(close.x - (box.x + box.width), 20) << "the close button stands on " << tile;
+    }
     go("Home");
   }
 }
@@ -149,7 +171,7 @@ TEST_F(MoreAppsScreen, WhileTheGrownUpsAreAskedTheListStaysStill) {
   EXPECT_EQ(page->scroller->offset(), before) << "a drag over the question moves nothing under it";
 }
 
-TEST_F(MoreAppsScreen, OnIOSTheButtonsGrowWhilePressedAndDoNothing) {
+TEST_F(MoreAppsScreen, OnIOSTheButtonsShowAsUnavailableAndTheListStillScrolls) {
   AppData::OperatingSystem = "iOS";
   auto page = open<MoreApps>("More");
   ASSERT_NE(page, nullptr);
@@ -157,15 +179,17 @@ TEST_F(MoreAppsScreen, OnIOSTheButtonsGrowWhilePressedAndDoNothing) {
     SCOPED_TRACE(n);
     auto app_btn = button(*page, n);
     reveal(*page, *app_btn);
+    EXPECT_FALSE(app_btn->mouseEnabled);
     const rt::Point p = centre(*app_btn);
     app->input().press(p);
     waitMs(300);
-    EXPECT_GT(app_btn->scaleX, 1.05);
+    EXPECT_EQ(app_btn->scaleX, 1) << "it takes no press";
     app->input().release(p);
     app->step();
     EXPECT_EQ(gate(), nullptr);
     waitMs(600);
   }
+  EXPECT_LT(page->scroller->offset(), 0) << "the list scrolled to each of the places";
   EXPECT_TRUE(urlLinks().empty());
   EXPECT_TRUE(urls().empty());
 }

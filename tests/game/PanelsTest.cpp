@@ -15,23 +15,19 @@
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/net/UrlOpener.hpp"
 #include "tests/game/GateTaps.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
 namespace {
 
-class Panels : public rt::test::TestApp {
+class Panels : public test::GameTestApp {
  protected:
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
+    GameTestApp::SetUp();
   }
   void TearDown() override {
-    app->stage().removeChildren();
-    SoundControl::reset();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   /// Puts a display object where the scene switcher puts screens (Android: scene x 0 at stage x 256).
@@ -331,7 +327,8 @@ TEST_F(Panels, SystemLine) {
   EXPECT_EQ(ProductInfo::systemLine(), "{  Name:DURAR |  Ver:1.0.3 |  OS:iOS |  L:tc |    }");
 }
 
-TEST_F(Panels, LinksAreLoggedAndOpenedOnAndroidOnly) {
+// On iOS the links show as unavailable (LinksOut).
+TEST_F(Panels, LinksAreLoggedAndOpenedOnAndroid) {
   struct Case {
     std::string os;
     std::string button;
@@ -342,8 +339,6 @@ TEST_F(Panels, LinksAreLoggedAndOpenedOnAndroidOnly) {
   const Case cases[] = {
       {"Android", "taloLink_btn", "WebSide", settings.webLink},
       {"Android", "olenLink_btn", "MrOlen", settings.creditLink},
-      {"iOS", "taloLink_btn", "WebSide", ""},
-      {"iOS", "olenLink_btn", "MrOlen", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.os + " " + c.button);

@@ -4,6 +4,7 @@
 // wide and the narrow view.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -64,6 +65,7 @@ void expectTextsFit(rt::DisplayObject& root, const std::string& where) {
 class QuizFramesArt : public rt::test::TestApp {
  protected:
   rt::Library& lib() { return app->service<rt::Library>(); }
+  std::vector<std::uint32_t> previous_;
 
   template <class T>
   std::shared_ptr<T> child(const rt::Container& parent, const char* name) {
@@ -73,11 +75,28 @@ class QuizFramesArt : public rt::test::TestApp {
   }
 
   /// Draws the stage; in the narrow view only the stage's left 1024 pixels are seen, as on a narrow iOS screen.
+  /// Each picture must show something over the black stage, and differ from the one before it, where the step
+  /// between them (a card sent on, a board put up, a frog turned) changed what shows: art that is missing draws
+  /// as nothing, and a step that draws nothing new leaves the picture as it was.
   void shoot(const std::string& name, bool narrow) {
     const char* dir = std::getenv("DURAR_SHOT_DIR");
     app->render();
     auto picture = app->renderer().snapshot();
     ASSERT_NE(picture, nullptr);
+    const int w = narrow ? 1024 : picture->pixelWidth(), h = picture->pixelHeight();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    long drawn = 0, changed = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = picture->pixel(x, y);
+        const std::size_t i = static_cast<std::size_t>(y * w + x);
+        pixels[i] = p;
+        if ((p & 0xFFFFFF) != 0) ++drawn;
+        if (previous_.size() == pixels.size() && previous_[i] != p) ++changed;
+      }
+    EXPECT_GT(drawn, w * h / 2) << name << ": the quiz's garden covers the view";
+    if (previous_.size() == pixels.size()) EXPECT_GT(changed, 400) << name << " shows nothing new";
+    previous_ = std::move(pixels);
     if (!dir) return;
     if (narrow) {
       auto cut = std::make_shared<rt::BitmapData>(1024, 768);
@@ -327,8 +346,10 @@ TEST_F(QuizFramesArt, Pictures) {
       shoot("table-free-pressed-" + view, narrow);
       // The boards over the paper, the table slid away.
       table->x = -1280;
+      shoot("paper-" + view, narrow);
       auto pass = lib().createClip("QuizPassboard");
-      pass->getChildAs<Clip>("passed_mc")->getChildAs<rt::TextField>("level_txt")->setText("2");
+      if (auto passed = child<Clip>(*pass, "passed_mc"))
+        if (auto level = child<rt::TextField>(*passed, "level_txt")) level->setText("2");
       quiz->addChild(pass);
       shoot("pass-" + view, narrow);
       quiz->removeChild(*pass);
@@ -357,6 +378,7 @@ TEST_F(QuizFramesArt, Pictures) {
       wrong->x = 94;
       wrong->y = 470;
       level->addChild(right);
+      shoot("sign-right-" + view, narrow);
       level->addChild(wrong);
       shoot("signs-" + view, narrow);
       level->removeChild(*right);

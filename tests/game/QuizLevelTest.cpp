@@ -40,13 +40,22 @@ struct LevelTable {
   std::vector<std::string> cards;
 };
 
-const std::vector<LevelTable> kLevels = {
-    {"aFree", "1", "QuizAF_LV1", {1, 3, 2, 3, 1}, {"Q1", "B1", "G2", "Q2", "Q3"}},
-    {"aFree", "2", "QuizAF_LV2", {2, 3, 3, 2, 2}, {"Q4", "C1", "Q5", "D1", "G1"}},
-    {"a1", "1", "QuizA1_LV1", {3, 2, 3, 3, 2}, {"B1", "L3", "M1", "M5", "Q1"}},
-    {"a1", "2", "QuizA1_LV2", {2, 1, 2, 3, 2}, {"Q2", "C1", "M4", "Q3", "Q4"}},
-    {"a1", "3", "QuizA1_LV3", {1, 1, 1, 2, 3}, {"Q5", "Q6", "Q7", "Q8", "Q9"}},
-};
+/// The levels by edition and digit, with their answers from the table tools/quiz-questions writes.
+std::vector<LevelTable> withAnswers(std::vector<LevelTable> levels) {
+  std::ifstream in(rt::test::sourceDir() + "/assets/data/quiz-answers.json");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  for (auto& level : levels) {
+    if (doc.is_discarded() || !doc["levels"].contains(level.className)) continue;
+    level.right = doc["levels"][level.className]["right"].get<std::vector<int>>();
+    level.cards = doc["levels"][level.className]["cards"].get<std::vector<std::string>>();
+  }
+  return levels;
+}
+const std::vector<LevelTable> kLevels = withAnswers({{"aFree", "1", "QuizAF_LV1"},
+                                                     {"aFree", "2", "QuizAF_LV2"},
+                                                     {"a1", "1", "QuizA1_LV1"},
+                                                     {"a1", "2", "QuizA1_LV2"},
+                                                     {"a1", "3", "QuizA1_LV3"}});
 
 constexpr double kSceneX = 256;  // where the switcher puts scene x 0 on an Android stage
 // Card: 0.3 s delay and 0.75 s growth; closing 0.5 s; the sheet's fall: 0.4 s delay and 1 s.
@@ -54,24 +63,18 @@ constexpr double kCardMs = 1100, kCloseMs = 550, kFallMs = 1450;
 
 /// A headless app whose art library holds only the quiz stand-ins (tests/fixtures/quiz-level), with the
 /// game's real sounds, and a container standing for the quiz shell that writes down what the level sends.
-class QuizLevelTest : public rt::test::TestApp {
+class QuizLevelTest : public test::GameTestApp {
  protected:
   void SetUp() override {
     assets_ = std::make_unique<rt::test::TempDir>();
     writeAssets();
     options.assetDir = assets_->str();
-    TestApp::SetUp();
-    AppData::reset();
-    AppData::LANGUAGE = "en";
-    SoundControl::reset();
-    TaloTimer::removeAll();
+    GameTestApp::SetUp();
     makeShell();
   }
   void TearDown() override {
     clearShell();
-    SoundControl::reset();
-    TaloTimer::removeAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   /// A new app with another seed, as another run of the game.
@@ -176,6 +179,7 @@ class QuizLevelTest : public rt::test::TestApp {
     fs::create_directories(assets_->path() / "library");
     std::ofstream(assets_->path() / "library" / "quiz-level.json") << doc.dump();
     fs::create_directory_symlink(fs::path(rt::test::assetDir()) / "sound", assets_->path() / "sound");
+    fs::create_directory_symlink(fs::path(rt::test::assetDir()) / "data", assets_->path() / "data");
   }
   void makeShell() {
     shell = std::make_shared<rt::Container>();
@@ -371,7 +375,7 @@ TEST_F(QuizLevelTest, CardOfTheAppsArtSet) {
 }
 
 TEST_F(QuizLevelTest, TickByTheRightOptionsPlaceCrossOnTheTouchedButton) {
-  const LevelTable& table = kLevels[0];  // right options 1, 3, 2, 3, 1: every place of the tick
+  const LevelTable& table = kLevels[0];  // its right options take every place of the tick
   const double xPos[3] = {94, 383, 673};
   auto level = open(table);
   for (int question = 0; question < 5; ++question) {

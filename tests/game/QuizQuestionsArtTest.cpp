@@ -3,12 +3,14 @@
 // boxes, and pictures of every question at the three device views and of every card (kept in DURAR_SHOT_DIR
 // when it is set).
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "runtime/app/DeviceView.hpp"
 #include "runtime/app/InputRouter.hpp"
@@ -27,17 +29,25 @@ using rt::Clip;
 struct Level {
   const char* name;
   const char* cardClip;
-  int right[5];           // the right option of frames 1 to 5
-  const char* cards[5];   // the card after a right answer on frames 1 to 5
+  std::vector<int> right;          // the right option of frames 1 to 5
+  std::vector<std::string> cards;  // the card after a right answer on frames 1 to 5
 };
-// The answer tables the level classes carry.
-const Level kLevels[] = {
-    {"QuizAF_LV1", "Find_EndTxt", {1, 3, 2, 3, 1}, {"Q1", "B1", "G2", "Q2", "Q3"}},
-    {"QuizAF_LV2", "Find_EndTxt", {2, 3, 3, 2, 2}, {"Q4", "C1", "Q5", "D1", "G1"}},
-    {"QuizA1_LV1", "Find_EndTxtA1", {3, 2, 3, 3, 2}, {"B1", "L3", "M1", "M5", "Q1"}},
-    {"QuizA1_LV2", "Find_EndTxtA1", {2, 1, 2, 3, 2}, {"Q2", "C1", "M4", "Q3", "Q4"}},
-    {"QuizA1_LV3", "Find_EndTxtA1", {1, 1, 1, 2, 3}, {"Q5", "Q6", "Q7", "Q8", "Q9"}},
-};
+/// The levels with the answer table the level classes play by, as tools/quiz-questions writes it.
+std::vector<Level> withAnswers(std::vector<Level> levels) {
+  std::ifstream in(rt::test::sourceDir() + "/assets/data/quiz-answers.json");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  for (auto& level : levels) {
+    if (doc.is_discarded() || !doc["levels"].contains(level.name)) continue;
+    level.right = doc["levels"][level.name]["right"].get<std::vector<int>>();
+    level.cards = doc["levels"][level.name]["cards"].get<std::vector<std::string>>();
+  }
+  return levels;
+}
+const std::vector<Level> kLevels = withAnswers({{"QuizAF_LV1", "Find_EndTxt"},
+                                               {"QuizAF_LV2", "Find_EndTxt"},
+                                               {"QuizA1_LV1", "Find_EndTxtA1"},
+                                               {"QuizA1_LV2", "Find_EndTxtA1"},
+                                               {"QuizA1_LV3", "Find_EndTxtA1"}});
 const char* const kLanguages[] = {"en", "tc", "sc"};
 // Where a level draws the tick of a right answer on options 1 to 3.
 const double kTickX[] = {94, 383, 673};
@@ -142,6 +152,8 @@ TEST_F(QuizQuestionsArt, LevelsKeepTheirButtonsAndChangeTheirQuestions) {
 TEST_F(QuizQuestionsArt, RightAnswersAndCardsMatchTheLevelTables) {
   for (const Level& level : kLevels) {
     SCOPED_TRACE(level.name);
+    ASSERT_EQ(level.right.size(), 5u) << "the answer table has the level";
+    ASSERT_EQ(level.cards.size(), 5u);
     auto clip = lib().createClip(level.name);
     auto cards = lib().createClip(level.cardClip);
     for (int f = 1; f <= 5; ++f) {
@@ -185,7 +197,7 @@ TEST_F(QuizQuestionsArt, TextsFitTheirBoxes) {
         expectFits(*clip->getChildAs<Clip>(optionName("optionFrame", n, "_mc")), "word_txt", where + " option " + std::to_string(n));
     }
     auto cards = lib().createClip(level.cardClip);
-    std::vector<std::string> labels(level.cards, level.cards + 5);
+    std::vector<std::string> labels = level.cards;
     labels.insert(labels.end(), {"wrong1", "wrong2"});
     for (const std::string& label : labels) {
       cards->gotoAndStop(label);

@@ -57,7 +57,6 @@ class RefusedNavigation : public test::GameTestApp {
 
   void SetUp() override {
     GameTestApp::SetUp();
-    ZOVa_SceneMain::Map_PackNum = 1;
     for (const char* name : {"Copyright", "QuizA", "Education", "MoreApps", "Find", "Category", "ComingSoon"}) {
       good[name] = [n = std::string(name)](const ScreenArgs&) { return std::make_shared<StandIn>(n); };
       ZOVa_SceneMain::registerScreen(name, good[name]);

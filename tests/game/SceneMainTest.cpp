@@ -8,6 +8,7 @@
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/analytics/Analytics.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -26,13 +27,10 @@ class TestScreen : public StageListenerSP {
   void initial() override { started = true; }
 };
 
-class SceneMain : public rt::test::TestApp {
+class SceneMain : public test::GameTestApp {
  protected:
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    ZOVa_SceneMain::Map_PackNum = 1;
-    ZOVa_SceneMain::unregisterAll();
+    GameTestApp::SetUp();
     for (const char* name : {"Copyright", "ChooseLanguage", "TitlePage", "SceneUnit", "QuizA", "Education",
                              "MoreApps", "Find", "Category", "ComingSoon"}) {
       ZOVa_SceneMain::registerScreen(name, [this, n = std::string(name)](const ScreenArgs& a) {
@@ -45,9 +43,7 @@ class SceneMain : public rt::test::TestApp {
   }
   void TearDown() override {
     scene.reset();
-    app->stage().removeChildren();
-    ZOVa_SceneMain::unregisterAll();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   void send(const std::string& key) {

@@ -18,6 +18,7 @@
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/display/TextField.hpp"
 #include "runtime/library/Library.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -31,17 +32,13 @@ class StubScreen : public StageListenerSP {
   std::string className() const override { return "StubScreen"; }
 };
 
-class SceneUnit : public rt::test::TestApp {
+class SceneUnit : public test::GameTestApp {
  protected:
   static constexpr double SWIPE_Y = 690;  // on the meadow below the cards
   static constexpr double SCENE_X = 256;  // where the switcher puts scene x 0 on an Android stage
 
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    SoundControl::reset();
-    ZOVa_SceneMain::unregisterAll();
-    ZOVa_SceneMain::Map_PackNum = 1;
+    GameTestApp::SetUp();
     listening = ZOVEvent::dispatcher().addEventListener(ZOVEvent::CHANGE_PACK, [this](rt::Event& e) {
       sent.push_back(static_cast<ZOVEvent&>(e).dataString());
     });
@@ -50,10 +47,7 @@ class SceneUnit : public rt::test::TestApp {
     listening.disconnect();
     map.reset();
     scene.reset();
-    app->stage().removeChildren();
-    ZOVa_SceneMain::unregisterAll();
-    SoundControl::reset();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
 
   /// Opens a fresh map on a unit, in a layer placed where the switcher places its screens.

@@ -10,6 +10,7 @@
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/app/InputRouter.hpp"
+#include "tests/game/GameTestApp.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -21,13 +22,10 @@ const std::vector<std::string> NEWS = {ZOVEvent::MUSIC_ON,  ZOVEvent::MUSIC_OFF,
 
 /// A strip in a scene laid out as the title page lays it out, with a parent that writes down what the strip
 /// tells it.
-class ToolStrip : public rt::test::TestApp {
+class ToolStrip : public test::GameTestApp {
  protected:
   void SetUp() override {
-    TestApp::SetUp();
-    AppData::reset();
-    SoundControl::reset();
-    TaloTimer::removeAll();
+    GameTestApp::SetUp();
     scene = std::make_shared<rt::Container>();
     scene->x = 256;
     app->stage().addChild(scene);
@@ -36,9 +34,7 @@ class ToolStrip : public rt::test::TestApp {
   }
   void TearDown() override {
     listeners.clear();
-    app->stage().removeChildren();
-    SoundControl::reset();
-    TestApp::TearDown();
+    GameTestApp::TearDown();
   }
   std::shared_ptr<Tools> build(bool android = true) {
     auto tools = Tools::create(AppData::LANG_Vec, android);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,34 @@ TEST(Input, CtrlWheelZoomsByTenPercentANotch) {
     board.input.wheel(c.notches, c.ctrl, {300, 300});
     ASSERT_EQ(zoom.factors.size(), c.expected.size()) << c.notches << (c.ctrl ? " with" : " without") << " Ctrl";
     for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(zoom.factors[i], c.expected[i], 1e-12);
+  }
+}
+
+TEST(Input, WheelWithoutCtrlGoesToTheObjectUnderThePointerAndBubbles) {
+  struct Case {
+    double notches;
+    bool ctrl;
+    Point at;
+    std::vector<std::string> heard;  // "target:delta" as the stage hears it
+  };
+  const Case cases[] = {{1, false, {20, 20}, {"a:1"}},          {-2.5, false, {120, 20}, {"b:-2.5"}},
+                        {0.25, false, {300, 300}, {"panel:0.25"}}, {1, true, {20, 20}, {}},
+                        {0, false, {20, 20}, {}},                   {std::nan(""), false, {20, 20}, {}}};
+  for (const Case& c : cases) {
+    Board board;
+    ZoomLog zoom(*board.stage);
+    std::vector<std::string> heard;
+    rt::Connection listen = board.stage->addEventListener(ET::MOUSE_WHEEL, [&](Event& e) {
+      auto* w = e.as<rt::WheelEvent>();
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->stageX, c.at.x);
+      std::ostringstream line;
+      line << e.targetAs<rt::DisplayObject>()->name << ":" << w->delta;
+      heard.push_back(line.str());
+    });
+    board.input.wheel(c.notches, c.ctrl, c.at);
+    EXPECT_EQ(heard, c.heard) << c.notches << (c.ctrl ? " with" : " without") << " Ctrl";
+    EXPECT_EQ(zoom.factors.empty(), !c.ctrl || c.notches == 0);
   }
 }
 

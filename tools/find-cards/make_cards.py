@@ -167,15 +167,22 @@ GLYPHS = {
 }
 
 
-def add_button(out, lib, cls, face, glyph, comment, cx=0.0, cy=0.0):
-    """A round button whose face centre is (cx, cy) from its origin, with its three states and a round hit area."""
+# The level's tool buttons stand 115 px apart: drawn at 0.9 (90 px) with hit circles 94 px across.
+TOOL_SCALE, TOOL_HIT = 0.9, 47
+
+
+def add_button(out, lib, cls, face, glyph, comment, cx=0.0, cy=0.0, scale=1.0, hit=54):
+    """A round button whose face centre is (cx, cy) from its origin, with its three states and a round hit area.
+    The level's tools, 115 px apart, are drawn at 0.9 with a hit area 94 px across, so that 20 px lie between."""
     states = {}
     for state in ("up", "over", "down"):
         name = f"{cls}{state.capitalize()}"
         lib[name] = bitmap(out.art(ART, f"button-{glyph}-{state}", button_svg(face, state, GLYPHS[glyph], comment)))
-        states[state] = {"picture": name, "x": cx - 56, "y": cy - 54}
-    lib[cls] = {"kind": "button", "comment": f"{comment}. The face is 96 px across, centred {cx:g}, {cy:g} from the origin.",
-                **states, "hit": {"shape": {"type": "circle", "x": cx, "y": cy + 4, "radius": 54, "fill": "#000000"}}}
+        states[state] = {"picture": name, "x": round(cx - 56 * scale, 2), "y": round(cy - 54 * scale, 2)}
+        if scale != 1.0:
+            states[state]["scale"] = scale
+    lib[cls] = {"kind": "button", "comment": f"{comment}. The face is {96 * scale:g} px across, centred {cx:g}, {cy:g} from the origin.",
+                **states, "hit": {"shape": {"type": "circle", "x": cx, "y": round(cy + 4 * scale, 2), "radius": hit, "fill": "#000000"}}}
 
 
 # --- pictures of the cards ------------------------------------------------------------------------------------
@@ -652,11 +659,11 @@ def build():
     lib["Find_Hook"] = bitmap(out.art(ZOOM, "hook", hook_svg()))
 
     # the controller's own art: tools, badges, page arrows, end-card buttons, overlay switch
-    add_button(out, lib, "ButtonPrompt", "yellow", "prompt", "The hint tool: a magnifying glass")
-    add_button(out, lib, "ButtonAns", "yellow", "ans", "The answer tool: an open eye")
-    add_button(out, lib, "ButtonTopic", "yellow", "topic", "The topic card again: a little card")
-    add_button(out, lib, "ButtonEndComment", "yellow", "comment", "The closing fact: an open book")
-    add_button(out, lib, "ButtonAgain", "yellow", "again", "Play the level again: a round arrow")
+    add_button(out, lib, "ButtonPrompt", "yellow", "prompt", "The hint tool: a magnifying glass", scale=TOOL_SCALE, hit=TOOL_HIT)
+    add_button(out, lib, "ButtonAns", "yellow", "ans", "The answer tool: an open eye", scale=TOOL_SCALE, hit=TOOL_HIT)
+    add_button(out, lib, "ButtonTopic", "yellow", "topic", "The topic card again: a little card", scale=TOOL_SCALE, hit=TOOL_HIT)
+    add_button(out, lib, "ButtonEndComment", "yellow", "comment", "The closing fact: an open book", scale=TOOL_SCALE, hit=TOOL_HIT)
+    add_button(out, lib, "ButtonAgain", "yellow", "again", "Play the level again: a round arrow", scale=TOOL_SCALE, hit=TOOL_HIT)
     add_button(out, lib, "ButtonPageNext", "red", "next", "The next level, at the right edge of the screen", cx=-96)
     add_button(out, lib, "ButtonPagePrev", "red", "prev", "The level before, at the left edge of the screen", cx=96)
     add_button(out, lib, "FindMenuButton", "yellow", "map", "Back to the unit map: a folded map", cx=52, cy=52)
@@ -679,7 +686,7 @@ def build():
                            "children": [{"name": "tab", "picture": "FindArrowTabUp", "frames": 1},
                                         {"name": "tab", "picture": "FindArrowTabDown", "frames": 2}]}
     arrow_children = [{"name": "body", "picture": "FindArrowPanelArt", "x": -40, "y": -4},
-                      {"name": "btnArrow", "symbol": "FindArrowTab", "x": -5, "y": -82},
+                      {"name": "btnArrow", "symbol": "FindArrowTab", "x": -5, "y": -98},
                       {"name": "home_btn", "symbol": "ButtonHome", "x": -2, "y": 8},
                       {"name": "menu_btn", "symbol": "FindMenuButton", "x": 216, "y": 8},
                       {"name": "share_btn", "symbol": "FindShareButton", "x": 470, "y": 8}]

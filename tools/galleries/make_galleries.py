@@ -38,10 +38,14 @@ PORTRAIT = 230
 TEXT_W = 418
 NAME_Y, NAME_H = 20, 66
 FACTS_Y = 92
-# Room under the last card: scrolled to the end, it stands clear of the banner over the window's foot.
-FOOT = 120
-# The banner: its origin is the middle of its face, where the screen moves it.
+# Room under the last card, inside the panel. The screen's window ends above the banner, so nothing that
+# scrolls ever passes under it.
+FOOT = 32
+# The banner: its origin is the middle of the group of its face and its "Ad" mark, where the screen moves it.
 BANNER_W, BANNER_H = 600, 90
+# The "Ad" mark (the house ads' own, 104 x 60) stands left of the face in a berry frame, as on the map's banner.
+MARK_W, MARK_H, MARK_PAD = 104, 60, 8
+FACE_X = -BANNER_W / 2 + (MARK_PAD + MARK_W) / 2
 
 
 class Out(M.Out):
@@ -196,17 +200,23 @@ def build():
         "comment": "One gallery per category, A to I, each taller than the window it scrolls in; origin at its top-left corner.",
         "children": gallery}
 
-    banner = [{"name": "face", "picture": "CategoryBannerArt", "x": -BANNER_W / 2, "y": -BANNER_H / 2}]
+    mark_x = FACE_X - MARK_PAD - MARK_W
+    frame_w = BANNER_W + MARK_W + 3 * MARK_PAD
+    banner = [{"name": "adFrame", "shape": {"type": "roundRect", "x": mark_x - MARK_PAD, "y": -BANNER_H / 2 - MARK_PAD,
+                                            "width": frame_w, "height": BANNER_H + 2 * MARK_PAD, "radius": 18,
+                                            "fill": "#7B4FA0", "line": INK, "lineWidth": 3}},
+              {"name": "adMark", "symbol": "TaloADMark", "x": mark_x, "y": -MARK_H / 2},
+              {"name": "face", "picture": "CategoryBannerArt", "x": FACE_X, "y": -BANNER_H / 2}]
     for lang in LANGS:
         # English takes two lines, held close together; Chinese one
         words = text(lang, 30 if lang == "en" else 36, texts["banner"][lang], BANNER_W - 170, BANNER_H - 6,
                      align="center", valign="middle", bold=True, single=lang != "en")
         if lang == "en":
             words["leading"] = -16
-        banner.append({"name": "banner_txt", "frames": lang, "x": -BANNER_W / 2 + 92, "y": -BANNER_H / 2,
+        banner.append({"name": "banner_txt", "frames": lang, "x": FACE_X + 92, "y": -BANNER_H / 2,
                        "text": words})
     lib["CategoryBanner"] = {"kind": "clip", "languages": True, "labels": {"en": 1, "tc": 2, "sc": 3},
-                             "comment": "The banner for the full edition; its origin is the middle of its face.",
+                             "comment": "The banner for the full edition with its \"Ad\" mark; its origin is the middle of the two.",
                              "children": banner}
 
     # Where the screen finds its parts: the gallery at the window's top, the banner over the window's foot.

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the quiz's question art: the five level clips with their questions and answer pictures, and the
-second edition's card clip.
+second edition's card clip; and the answer table the level classes play by, assets/data/quiz-answers.json.
 
-    tools/quiz-questions/make_questions.py            write assets/library/quiz-levels.json and the SVGs
+    tools/quiz-questions/make_questions.py            write assets/library/quiz-levels.json, the table and the SVGs
     tools/quiz-questions/make_questions.py --check    only compare them with what is in the tree (exit 1 on a difference)
 
 Sources: questions.json (the bank), tools/find-cards/texts.json (the first edition's cards and the two
@@ -22,6 +22,7 @@ import make_cards as M  # noqa: E402
 
 ART = "quiz-levels"
 LIBRARY = "assets/library/quiz-levels.json"
+ANSWERS = "assets/data/quiz-answers.json"
 LANGS = M.LANGS
 INK = M.INK
 
@@ -169,6 +170,12 @@ def build():
     doc = {"comment": "Written by tools/quiz-questions/make_questions.py from questions.json: edit that and run it again.",
            "symbols": lib}
     out.files[LIBRARY] = json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+    # The answer table the levels play by: per level clip, the right option (1 to 3) and the card of each frame.
+    answers = {"comment": "Written by tools/quiz-questions/make_questions.py from questions.json: per level clip, the "
+                          "right option (1 to 3, left to right) and the card shown after a right answer, frame by frame.",
+               "levels": {level: {"right": [q["right"] for q in spec["frames"]], "cards": [q["card"] for q in spec["frames"]]}
+                          for level, spec in bank["levels"].items()}}
+    out.files[ANSWERS] = json.dumps(answers, ensure_ascii=False, indent=1) + "\n"
     return out.files
 
 

@@ -96,7 +96,7 @@ ParentGate::ParentGate(Reason reason, const std::string& language, Sum sum, std:
     key->name = "key_" + std::to_string(d);
     label(*key, d);
     key->x = (CARD_W - rowWidth) / 2 + (i % 5) * (KEY_SIZE + KEY_GAP);
-    key->y = KEYS_Y + (i / 5) * (KEY_SIZE + KEY_GAP);
+    key->y = KEYS_Y + (i / 5) * (KEY_SIZE + KEY_ROW_GAP);
     addChild(key);
     listeners_ += key->addEventListener(rt::EventType::CLICK, [this, d](rt::Event&) { digit(d); });
     keys[static_cast<std::size_t>(d)] = std::move(key);
@@ -110,9 +110,9 @@ ParentGate::ParentGate(Reason reason, const std::string& language, Sum sum, std:
   addChild(close_btn);
   listeners_ += close_btn->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { finish(false); });
 
-  // Modal: a press or click anywhere on the gate ends here, so the screen underneath neither scrolls nor
-  // follows a button. Releases still bubble: the stage must hear every release.
-  for (const char* type : {rt::EventType::MOUSE_DOWN, rt::EventType::CLICK})
+  // Modal: a press, click or wheel turn anywhere on the gate ends here, so the screen underneath neither
+  // scrolls nor follows a button. Releases still bubble: the stage must hear every release.
+  for (const char* type : {rt::EventType::MOUSE_DOWN, rt::EventType::CLICK, rt::EventType::MOUSE_WHEEL})
     listeners_ += addEventListener(type, [](rt::Event& e) { e.stopPropagation(); });
 }
 

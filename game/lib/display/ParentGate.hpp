@@ -33,6 +33,8 @@ class ParentGate : public rt::Clip {
 
   static constexpr double CARD_W = 840, CARD_H = 620;
   static constexpr double KEY_SIZE = 104, KEY_GAP = 24, KEYS_Y = 330;
+  /// Between the two rows the gap is wider by the keys' lip, which hangs 8 px below each face.
+  static constexpr double KEY_ROW_GAP = KEY_GAP + 8;
 
   /// The build setting "parentGate": on unless it is "off".
   static bool onInBuild();
