@@ -45,9 +45,9 @@ class FindLevelTable {
   static inline const std::string STORE_KEY = "LevelPassAry";
   static inline const std::string COMING_SOON = "ComingSoon";
 
+  /// From the region table of the scenes (tools/find-cards/regions.json), written into the build.
   static constexpr std::array<HookPoint, 10> J1_HOOKS = {{
-      {240, 178}, {386, 347}, {535, 288}, {235, 505}, {353, 497},
-      {415, 463}, {362, 572}, {483, 555}, {300, 638}, {360, 610},
+#include "game/shell/J1Hooks.inc"
   }};
 
   static constexpr std::array<FindLevel, LEVEL_COUNT> LEVELS = {{

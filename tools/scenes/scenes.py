@@ -4,7 +4,9 @@ Each scene function paints back to front: the far wash, the setting, the creatur
 or "creature1" ... on the level with ten), then everything in front of it in the group "fg", then the
 light. It returns the creatures' outlines in picture pixels.
 """
+import json
 import math
+import os
 import random
 
 from . import details, ground, plants
@@ -662,10 +664,16 @@ def scene_i2(svg, rng):
     return [out]
 
 
-# The hook points of "J1" (the found marker's top-left corner) and the kinds there; each creature's middle
-# is 40 px right of and below its hook, where the 80 px marker ring is centred.
-J1_HOOKS = [(240, 178), (386, 347), (535, 288), (235, 505), (353, 497), (415, 463), (362, 572), (483, 555),
-            (300, 638), (360, 610)]
+# The hook points of "J1" (the found marker's top-left corner), from the region table that the level table
+# and the cards read too: each creature's middle there is 40 px right of and below its hook, where the 80 px
+# marker ring is centred.
+def j1_hooks():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "find-cards", "regions.json")
+    with open(path) as table:
+        return [(c["x"] - 40, c["y"] - 40) for c in json.load(table)["J1"]["creatures"]]
+
+
+J1_HOOKS = j1_hooks()
 J1_CREATURES = [
     # (kind, angle, scale, look, extra); extra "dx", "dy" move the creature's own origin off its middle
     ("whiteeye", -5, 0.72, {"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#D8CC50", "belly": "#C8C8B0"}, {}),
