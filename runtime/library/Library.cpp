@@ -185,6 +185,7 @@ std::string Library::picturePath(const SymbolSpec& bitmap) const { return assetD
 std::shared_ptr<BitmapData> Library::picture(Entry& e) { return pictures_.get(picturePath(e.spec), e.spec.density); }
 
 void Library::preload(const std::vector<std::string>& classNames) {
+  preloads_.clear();
   std::unordered_set<std::string> seen;
   for (const std::string& name : classNames) queuePictures(name, seen);
 }
@@ -195,7 +196,7 @@ void Library::queuePictures(const std::string& className, std::unordered_set<std
   const SymbolSpec& spec = it->second.spec;
   if (spec.kind == SymbolSpec::Kind::Bitmap) {
     std::string path = picturePath(spec);
-    if (!pictures_.holds(path, spec.density)) preloads_.emplace_back(std::move(path), spec.density);
+    if (!pictures_.claim(path, spec.density)) preloads_.emplace_back(std::move(path), spec.density);
     return;
   }
   auto child = [&](const SymbolSpec::Child& c) {
