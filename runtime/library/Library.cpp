@@ -1,5 +1,9 @@
 #include "runtime/library/Library.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -49,6 +53,13 @@ struct PopOnExit {
 }  // namespace
 
 Library::Library(App& app) : assetDir_(app.assetDir()) {
+#if defined(__GLIBC__)
+  // Pictures of a screen left must give their memory back. Left to itself glibc raises the size from which
+  // blocks are mapped straight from the system to that of the largest block freed, after which a level's
+  // pictures come from the heap and the holes they leave stay resident. A frame's own blocks (a full stage
+  // is 3.75 MiB) stay under the fixed size and keep coming from the heap.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
   if (!app.options().lang.empty()) setLanguage(app.options().lang);
   loadFolder(assetDir_ + "/library");
   std::weak_ptr<Stage> stage = app.stagePtr();
