@@ -10,12 +10,14 @@
 // held, and every texture the renderer holds. In a window, run it under a real X server:
 //   bench/playthrough-memory build/release            (Xvfb, both renderers, and headless)
 //   build/release/bench/PlaythroughMemoryBench --benchmark_filter=Headless
-// DURAR_BENCH_RENDERER (software, auto) picks the window's renderer.
+// DURAR_BENCH_RENDERER (software, auto) picks the window's renderer; DURAR_BENCH_SHOTS=DIR writes what each
+// screen shows on leaving it into DIR (which drawing headless changes what memory holds).
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,14 @@ class Playthrough {
     std::printf("%-22s %8.1f %8.1f %8.1f %9.1f %9.1f\n", row.label.c_str(), row.rss, row.peak, row.heap,
                 row.pictures, row.textures);
     std::fflush(stdout);
+    if (const char* dir = std::getenv("DURAR_BENCH_SHOTS"); dir && *dir) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%02zu-", rows_.size());
+      std::string file = std::string(dir) + "/" + name + label + ".png";
+      std::replace(file.begin() + long(std::strlen(dir)), file.end(), ' ', '-');
+      if (!window_) app_->render();
+      rt::savePng(*app_->renderer().snapshot(), file);
+    }
   }
   /// Plays the quiz's first level through its five questions to its board, all answered right.
   bool playQuizLevel() {
