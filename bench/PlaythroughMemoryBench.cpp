@@ -13,6 +13,7 @@
 // DURAR_BENCH_RENDERER (software, auto) picks the window's renderer; DURAR_BENCH_SHOTS=DIR writes what each
 // screen shows on leaving it into DIR (which drawing headless changes what memory holds).
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +44,7 @@ double heapMib() {
 
 class Playthrough {
  public:
-  explicit Playthrough(bool window) : window_(window), run_(window, "durar-playthrough-bench"), app_(&run_.app()) {}
+  explicit Playthrough(bool window) : window_(window), run_(window, "durar-playthrough-bench-" + std::to_string(getpid())), app_(&run_.app()) {}
 
   /// Goes to a screen by its navigation key and stays `ms` on it, then prints its line.
   void visit(const std::string& label, const std::string& key, double ms = 2000) {
