@@ -441,6 +441,8 @@ SDL_Texture* SdlCanvas::textureFor(const BitmapData& picture, bool smoothing) {
     if (!samePicture || entry->version == 0) {
       entry->owner = picture.weak_from_this();
       entry->tracked = !entry->owner.expired();
+      // A texture left by a gone picture at this address is the new picture's from now on.
+      if (entry->texture && entry->tracked) picture.textureMade();
     }
     if (!upload(*entry, picture)) return nullptr;
   }

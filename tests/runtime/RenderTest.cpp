@@ -462,6 +462,7 @@ TEST_F(RenderTest, TextureCacheFollowsPicturesThatChangeOrGo) {
     previous = fresh.get();
     sprite->setBitmapData(std::move(fresh));
     EXPECT_TRUE(near(*shot(), 30, 30, colour & 0xFFFFFF));
+    EXPECT_EQ(sprite->bitmapData()->textures(), 1u) << "the texture is counted as the new picture's";
   }
   sprite->setBitmapData(nullptr);
 
