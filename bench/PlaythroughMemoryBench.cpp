@@ -7,7 +7,8 @@
 //
 // Prints one line a screen: resident memory on leaving it and the most it reached while shown, the heap in
 // use (malloc's arenas and its mapped blocks), the decoded pixels and textures of the art library's pictures
-// held, and every texture the renderer holds. In a window, run it under a real X server:
+// held, every texture the renderer holds, and the wall time of the switch to it (the navigation and the frame
+// it lands in). In a window, run it under a real X server:
 //   bench/playthrough-memory build/release            (Xvfb, both renderers, and headless)
 //   build/release/bench/PlaythroughMemoryBench --benchmark_filter=Headless
 // DURAR_BENCH_RENDERER (software, auto) picks the window's renderer; DURAR_BENCH_SHOTS=DIR writes what each
@@ -48,7 +49,10 @@ class Playthrough {
 
   /// Goes to a screen by its navigation key and stays `ms` on it, then prints its line.
   void visit(const std::string& label, const std::string& key, double ms = 2000) {
+    double start = rt::Clock::wallMs();
     bench::GameRun::go(key);
+    frame();
+    switchMs_ = rt::Clock::wallMs() - start;
     stay(label, ms);
   }
   /// Stays `ms` on the screen shown now and prints its line.
@@ -61,8 +65,9 @@ class Playthrough {
     row.textures = mib(double(app_->renderer().textureBytes()));
     rows_.push_back(row);
     peak_ = std::max(peak_, shownPeak_);
-    std::printf("%-22s %8.1f %8.1f %8.1f %9.1f %9.1f\n", row.label.c_str(), row.rss, row.peak, row.heap,
-                row.pictures, row.textures);
+    std::printf("%-22s %8.1f %8.1f %8.1f %9.1f %9.1f %8.1f\n", row.label.c_str(), row.rss, row.peak, row.heap,
+                row.pictures, row.textures, switchMs_);
+    switchMs_ = 0;
     std::fflush(stdout);
     if (const char* dir = std::getenv("DURAR_BENCH_SHOTS"); dir && *dir) {
       char name[16];
@@ -91,7 +96,8 @@ class Playthrough {
   }
   double peak() const { return peak_; }
   static void header() {
-    std::printf("%-22s %8s %8s %8s %9s %9s   (MiB)\n", "screen", "rss", "peak", "heap", "pictures", "textures");
+    std::printf("%-22s %8s %8s %8s %9s %9s %8s   (MiB; ms)\n", "screen", "rss", "peak", "heap", "pictures",
+                "textures", "switch");
   }
 
  private:
@@ -141,7 +147,7 @@ class Playthrough {
   bench::GameRun run_;
   rt::App* app_;
   std::vector<Row> rows_;
-  double shownPeak_ = 0, peak_ = 0;
+  double shownPeak_ = 0, peak_ = 0, switchMs_ = 0;
 };
 
 void BM_Playthrough(benchmark::State& state, bool window) {
