@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,7 +46,7 @@ inline std::unique_ptr<rt::App> openGameApp(const std::string& dataName) {
 }
 
 /// The whole game started on the built assets with fresh game-wide state and an empty data folder (a temp
-/// folder of `dataName`), in English, drawn in software, in a window (SDL's offscreen driver) or headless;
+/// folder of `dataName`), in English, drawn in software (or as DURAR_BENCH_RENDERER says: auto), in a window (SDL's offscreen driver) or headless;
 /// the house ads point at a closed port, so no banner picture comes and nothing waits. `beforeStart` runs
 /// once the screens are registered. Everything is undone and the folder removed at the end.
 class GameRun {
@@ -62,7 +63,8 @@ class GameRun {
     options.assetDir = DURAR_BENCH_ASSET_DIR;
     options.adsUrl = "http://127.0.0.1:1/zovAD.xml";
     options.lang = "en";
-    options.renderer = "software";
+    const char* renderer = std::getenv("DURAR_BENCH_RENDERER");
+    options.renderer = renderer && *renderer ? renderer : "software";
     app_ = std::make_unique<rt::App>(window ? rt::App::Mode::Window : rt::App::Mode::Headless, options);
     main_ = durar::Main::start(*app_);
   }

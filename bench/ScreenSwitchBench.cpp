@@ -159,7 +159,7 @@ void BM_ScreenSwitch(benchmark::State& state, bool window, bool decodeAhead) {
 }
 
 /// Title page and map visited over and over, in a window drawn in software (so textures are in main memory
-/// too), with the picture and texture caches bounded at `range(0)` MiB each (0: their defaults). Resident
+/// too), with the pictures' one budget (pixels and textures together) at `range(0)` MiB (0: the default). Resident
 /// memory after the first round trip, the fifth and the last: it stops growing once the caches are full.
 /// "live" figures are taken after the C library gives its free heap back: with a small bound pictures are
 /// decoded again on every visit, and the heap the freed ones leave is kept by malloc without being in use.
@@ -177,7 +177,6 @@ void BM_ScreenSwitchMemory(benchmark::State& state) {
     if (state.range(0) > 0) {
       auto bound = std::size_t(state.range(0)) << 20;
       game->library().pictures().setBudget(bound);
-      game->app().renderer().setTextureBudget(bound);
     }
     std::map<std::string, double> at;
     auto measure = [&](const std::string& when) {

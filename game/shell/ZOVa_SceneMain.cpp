@@ -110,6 +110,8 @@ std::shared_ptr<rt::DisplayObject> ZOVa_SceneMain::build(const std::string& key)
     rt::logLine("the screen " + screenName + " for \"" + key + "\" is not built yet; staying on the current screen");
     return nullptr;
   }
+  // What the screen asks of the art library from here on is its own, and goes when it is left.
+  if (rt::App::exists()) builtPictures_ = rt::App::current().service<rt::Library>().beginScreen();
   std::shared_ptr<rt::DisplayObject> screen;
   try {
     screen = factory->second(args);
@@ -128,9 +130,16 @@ std::shared_ptr<rt::DisplayObject> ZOVa_SceneMain::build(const std::string& key)
 
 bool ZOVa_SceneMain::createContent(const std::string& key) {
   std::shared_ptr<rt::DisplayObject> screen;
-  if (prepared_.screen && prepared_.key == key) screen = std::move(prepared_.screen);
+  std::uint64_t pictures = 0;
+  if (prepared_.screen && prepared_.key == key) {
+    screen = std::move(prepared_.screen);
+    pictures = prepared_.pictures;
+  }
   prepared_ = {};
-  if (!screen) screen = build(key);
+  if (!screen) {
+    screen = build(key);
+    pictures = builtPictures_;
+  }
   if (!screen) return false;
   // Only now that the next screen exists does anything change.
   const std::string screenName = plan(key)->first;
@@ -149,8 +158,12 @@ bool ZOVa_SceneMain::createContent(const std::string& key) {
   }
   tempContainer = screen;
   secondLayerContainer->addChild(screen);
-  if (auto next = preloads().find(screenName); next != preloads().end())
-    rt::App::current().service<rt::Library>().preload(next->second);
+  auto& library = rt::App::current().service<rt::Library>();
+  // The screens left let their pictures go (as soon as they are gone), and the idle time decodes only what
+  // this one leads to.
+  library.leaveScreensBefore(pictures);
+  auto next = preloads().find(screenName);
+  library.preload(next != preloads().end() ? next->second : std::vector<std::string>{});
   return true;
 }
 
@@ -170,7 +183,7 @@ bool ZOVa_SceneMain::prepare(const std::string& data) {
   }
   auto screen = build(r->next);
   if (!screen) return false;
-  prepared_ = {r->next, std::move(screen)};
+  prepared_ = {r->next, std::move(screen), builtPictures_};
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,7 +29,8 @@ class ZOVa_SceneMain : public StageListenerSP {
   /// Forgets one screen's maker: keys that lead to it are refused from now on.
   static void unregisterScreen(const std::string& screenName);
   /// While the screen is shown, the art library decodes the pictures of these symbols in idle time, so that
-  /// the screen it most likely leads to opens without decoding.
+  /// the screen it most likely leads to opens without decoding. A screen without them decodes nothing ahead;
+  /// the pictures of the screen left go as it goes.
   static void preloadFrom(const std::string& screenName, std::vector<std::string> classNames);
   /// Forgets every maker and every preload.
   static void unregisterAll();
@@ -95,7 +97,10 @@ class ZOVa_SceneMain : public StageListenerSP {
   struct Prepared {
     std::string key;
     std::shared_ptr<rt::DisplayObject> screen;
+    std::uint64_t pictures = 0;  // the art library's number of the screen, whose pictures it asked for
   } prepared_;
+  /// The art library's number of the screen build() made last.
+  mutable std::uint64_t builtPictures_ = 0;
 };
 
 }  // namespace durar

@@ -324,8 +324,11 @@ void App::pumpWindowEvents() {
         else keyDown(static_cast<int>(e.key.keysym.sym));
         break;
       // The renderer lost its textures, and what was on screen with them.
-      case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
+        renderer_->texturesLost();
+        invalidate();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
         invalidate();
         break;
       case SDL_APP_WILLENTERBACKGROUND:

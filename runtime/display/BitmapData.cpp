@@ -21,19 +21,26 @@ SDL_Surface* toRgba(SDL_Surface* surface) {
   return converted;
 }
 
+SDL_Surface* blank(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
+  SDL_FillRect(s, nullptr, 0);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  return s;
+}
+
 }  // namespace
 
 BitmapData::BitmapData(SDL_Surface* surface, double density) : surface_(toRgba(surface)), density_(density) {
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+  width_ = surface_->w;
+  height_ = surface_->h;
 }
 
 BitmapData::BitmapData(int pixelWidth, int pixelHeight, double density)
-    : surface_(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, pixelWidth), std::max(1, pixelHeight), 32,
-                                              SDL_PIXELFORMAT_ARGB8888)),
-      density_(density) {
-  if (!surface_) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
-  SDL_FillRect(surface_, nullptr, 0);
-  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+    : surface_(blank(pixelWidth, pixelHeight)), density_(density) {
+  width_ = surface_->w;
+  height_ = surface_->h;
 }
 
 BitmapData::~BitmapData() { SDL_FreeSurface(surface_); }
@@ -44,15 +51,53 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, double den
     logOnce("picture:" + path, "cannot load picture " + path + ": " + IMG_GetError());
     return nullptr;
   }
-  return std::make_shared<BitmapData>(s, density);
+  auto picture = std::make_shared<BitmapData>(s, density);
+  picture->source_ = path;
+  return picture;
 }
 
-int BitmapData::pixelWidth() const { return surface_->w; }
-int BitmapData::pixelHeight() const { return surface_->h; }
+void BitmapData::markChanged() {
+  version_ = DrawingRecord::nextStamp();
+  source_.clear();
+}
+
+bool BitmapData::dropPixels() const {
+  if (!surface_ || source_.empty()) return false;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  return true;
+}
+
+SDL_Surface* BitmapData::surface() const {
+  if (surface_) return surface_;
+  ++decodesAgain_;
+  SDL_Surface* s = IMG_Load(source_.c_str());
+  std::string why = s ? "" : IMG_GetError();
+  if (s) {
+    s = toRgba(s);
+    if (s->w != width_ || s->h != height_) {
+      why = "it is now " + std::to_string(s->w) + "x" + std::to_string(s->h) + " pixels, not " +
+            std::to_string(width_) + "x" + std::to_string(height_);
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+  }
+  if (!s) {
+    // Shown empty from now on, at its size, so that nothing laid out around it moves.
+    logOnce("picture-again:" + source_, "cannot read picture " + source_ + " again (" + why + "); showing it empty");
+    source_.clear();
+    surface_ = blank(width_, height_);
+    return surface_;
+  }
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  surface_ = s;
+  return surface_;
+}
 
 std::uint32_t BitmapData::pixel(int px, int py) const {
-  if (px < 0 || py < 0 || px >= surface_->w || py >= surface_->h) return 0;
-  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<long>(py) * surface_->pitch;
+  if (px < 0 || py < 0 || px >= width_ || py >= height_) return 0;
+  SDL_Surface* s = surface();
+  const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<long>(py) * s->pitch;
   return reinterpret_cast<const std::uint32_t*>(row)[px];
 }
 

@@ -1,5 +1,9 @@
 #include "runtime/library/Library.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -52,6 +56,13 @@ struct PopOnExit {
 }  // namespace
 
 Library::Library(App& app) : assetDir_(app.assetDir()) {
+#if defined(__GLIBC__)
+  // Pictures of a screen left must give their memory back. Left to itself glibc raises the size from which
+  // blocks are mapped straight from the system to that of the largest block freed, after which a level's
+  // pictures come from the heap and the holes they leave stay resident. A frame's own blocks (a full stage
+  // is 3.75 MiB) stay under the fixed size and keep coming from the heap.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
   if (!app.options().lang.empty()) setLanguage(app.options().lang);
   loadFolder(assetDir_ + "/library");
   std::weak_ptr<Stage> stage = app.stagePtr();
@@ -188,6 +199,7 @@ std::string Library::picturePath(const SymbolSpec& bitmap) const { return assetD
 std::shared_ptr<BitmapData> Library::picture(Entry& e) { return pictures_.get(picturePath(e.spec), e.spec.density); }
 
 void Library::preload(const std::vector<std::string>& classNames) {
+  preloads_.clear();
   std::unordered_set<std::string> seen;
   for (const std::string& name : classNames) queuePictures(name, seen);
 }
@@ -198,7 +210,7 @@ void Library::queuePictures(const std::string& className, std::unordered_set<std
   const SymbolSpec& spec = it->second.spec;
   if (spec.kind == SymbolSpec::Kind::Bitmap) {
     std::string path = picturePath(spec);
-    if (!pictures_.holds(path, spec.density)) preloads_.emplace_back(std::move(path), spec.density);
+    if (!pictures_.claim(path, spec.density)) preloads_.emplace_back(std::move(path), spec.density);
     return;
   }
   auto child = [&](const SymbolSpec::Child& c) {

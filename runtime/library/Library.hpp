@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -31,10 +32,12 @@ class TextField;
 /// A clip's timeline children are made when the clip first reaches their span (Clip::addTimelineChildOnDemand),
 /// so the pictures of frames never shown are never decoded.
 /// Pictures are shared: every Bitmap of a class shows the same BitmapData while any of them lives. They are
-/// kept in a PictureCache bounded by decoded bytes, so a screen made again costs no decoding.
+/// kept in a PictureCache under one budget in bytes (pixels and textures together), and belong to the screen
+/// that asked for them: a screen switcher calls beginScreen() before making a screen and leaveScreensBefore()
+/// once it is shown, and the pictures of the screen left go, except those decoded ahead for the next one.
 ///
 /// As the App's service it also moves every playing clip on the stage one frame a tick, before "enterFrame",
-/// and lets the cache give back what lies past its bound once the screens holding it are gone.
+/// and lets the cache give back what lies past its bound, or belonged to a screen left, once nothing holds it.
 class Library {
  public:
   /// The App's service: reads App::assetDir()/library, and takes the language from --lang when given.
@@ -87,11 +90,18 @@ class Library {
   std::shared_ptr<BitmapData> bitmapData(const std::string& className);
   /// Where a bitmap symbol's picture is in the built assets.
   std::string picturePath(const SymbolSpec& bitmap) const;
-  /// The decoded pictures kept for screens to come (its bound can be set, its decodes counted).
+  /// The decoded pictures (its bound can be set, its decodes counted).
   PictureCache& pictures() { return pictures_; }
+  /// A screen is about to be made: the pictures asked for from now on are its own. Its number, for
+  /// leaveScreensBefore.
+  std::uint64_t beginScreen() { return pictures_.beginScreen(); }
+  /// The screens made before screen `screen` are left: their pictures go as soon as nothing holds them.
+  void leaveScreensBefore(std::uint64_t screen) { pictures_.letGoBefore(screen); }
   /// Queues the pictures of these symbols, and of every symbol inside them on the frame a clip is made on
-  /// (the frames a clip has not reached make nothing), to be decoded ahead of a screen likely to come; the App's idle time decodes them (preloadUntil). Pictures in memory are skipped, and
-  /// nothing is decoded ahead once the cache is full. An unknown class name is skipped quietly.
+  /// (the frames a clip has not reached make nothing), to be decoded ahead of the screen likely to come
+  /// next, in place of what was queued before; the App's idle time decodes them (preloadUntil). Pictures in
+  /// memory are not queued but kept for that screen. Nothing is decoded ahead once the cache is full. An
+  /// unknown class name is skipped quietly.
   void preload(const std::vector<std::string>& classNames);
   /// Decodes queued pictures while a picture's decoding can still end before `untilMs` (Clock::wallMs);
   /// whether any are left.

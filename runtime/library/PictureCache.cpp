@@ -1,30 +1,52 @@
 #include "runtime/library/PictureCache.hpp"
 
+#include <charconv>
 #include <iterator>
 
+#include "runtime/app/BuildInfo.hpp"
+#include "runtime/app/Log.hpp"
+
 namespace rt {
+
+namespace {
+constexpr std::size_t kFallbackMiB = 64;
+}
+
+std::size_t PictureCache::defaultBudget() {
+  const BuildInfo& build = BuildInfo::compiled();
+  std::size_t mib = kFallbackMiB;
+  if (build.has("pictureBudget")) {
+    const std::string& text = build.value("pictureBudget");
+    std::size_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && value > 0 && value < (std::size_t{1} << 20))
+      mib = value;
+    else
+      logOnce("picture-budget", "pictureBudget '" + text + "' is not a number of MiB; keeping " +
+                                    std::to_string(kFallbackMiB));
+  }
+  return mib << 20;
+}
 
 std::string PictureCache::keyOf(const std::string& path, double density) {
   return std::to_string(density) + "|" + path;
 }
 
-std::size_t PictureCache::bytesOf(const BitmapData& picture) {
-  return std::size_t(picture.pixelWidth()) * std::size_t(picture.pixelHeight()) * 4;
-}
-
 std::shared_ptr<BitmapData> PictureCache::get(const std::string& path, double density) {
   std::string key = keyOf(path, density);
   if (auto found = slots_.find(key); found != slots_.end()) {
+    Slot& slot = *found->second;
+    slot.screen = screen_;
+    if (slot.leaving) --leaving_;
+    slot.leaving = false;
     order_.splice(order_.begin(), order_, found->second);
-    return found->second->picture;
+    return slot.picture;
   }
   auto picture = BitmapData::load(path, density);
   if (!picture) return nullptr;
   ++decodes_;
-  std::size_t size = bytesOf(*picture);
-  order_.push_front(Slot{key, picture, size});
+  order_.push_front(Slot{key, picture, screen_, false});
   slots_.emplace(std::move(key), order_.begin());
-  bytes_ += size;
   trim();
   return picture;
 }
@@ -33,23 +55,62 @@ bool PictureCache::holds(const std::string& path, double density) const {
   return slots_.count(keyOf(path, density)) > 0;
 }
 
+bool PictureCache::claim(const std::string& path, double density) {
+  auto found = slots_.find(keyOf(path, density));
+  if (found == slots_.end()) return false;
+  Slot& slot = *found->second;
+  slot.screen = screen_;
+  if (slot.leaving) --leaving_;
+  slot.leaving = false;
+  return true;
+}
+
+void PictureCache::letGoBefore(std::uint64_t screen) {
+  for (auto slot = order_.begin(); slot != order_.end();) {
+    if (slot->screen >= screen || slot->leaving) {
+      ++slot;
+    } else if (slot->picture.use_count() > 1) {
+      slot->leaving = true;
+      ++leaving_;
+      ++slot;
+    } else {
+      slot = erase(slot);
+    }
+  }
+}
+
+std::size_t PictureCache::bytes() const {
+  std::size_t total = 0;
+  for (const Slot& slot : order_) total += slot.picture->heldBytes();
+  return total;
+}
+
 void PictureCache::setBudget(std::size_t bytes) {
   budget_ = bytes;
   trim();
 }
 
+PictureCache::Order::iterator PictureCache::erase(Order::iterator slot) {
+  if (slot->leaving) --leaving_;
+  slots_.erase(slot->key);
+  return order_.erase(slot);
+}
+
 void PictureCache::trim() {
-  if (bytes_ <= budget_) return;
+  if (leaving_ > 0)
+    for (auto slot = order_.begin(); slot != order_.end();)
+      slot = slot->leaving && slot->picture.use_count() == 1 ? erase(slot) : std::next(slot);
+  std::size_t held = bytes();
+  if (held <= budget_) return;
   // From the least recently used end; each slot is looked at once: a picture in use goes to the front.
-  for (std::size_t left = order_.size(); bytes_ > budget_ && left > 0; --left) {
+  for (std::size_t left = order_.size(); held > budget_ && left > 0; --left) {
     auto slot = std::prev(order_.end());
     if (slot->picture.use_count() > 1) {
       order_.splice(order_.begin(), order_, slot);
       continue;
     }
-    bytes_ -= slot->bytes;
-    slots_.erase(slot->key);
-    order_.erase(slot);
+    held -= slot->picture->heldBytes();
+    erase(slot);
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ class AudioBackend {
   struct Loaded {
     int buffer = 0;
     double lengthMs = 0;
+    std::size_t bytes = 0;  // what the decoded sound holds in memory
   };
 
   virtual ~AudioBackend() = default;
@@ -19,6 +21,8 @@ class AudioBackend {
   virtual const char* name() const = 0;
   /// Decodes a file; nothing (and `error` set) when it cannot be read.
   virtual std::optional<Loaded> load(const std::string& file, std::string& error) = 0;
+  /// Lets a decoded buffer go; no voice plays it. Its number is not given out again.
+  virtual void unload(int) {}
   /// Starts `buffer` on a new voice for `plays` plays in a row (Sound::FOREVER: without end).
   virtual void start(int voice, int buffer, int plays, double volume, double nowMs) = 0;
   /// Silences a voice; it is then never reported as finished.

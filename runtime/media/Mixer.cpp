@@ -60,8 +60,11 @@ std::shared_ptr<Sound> Mixer::sound(const std::string& path) {
   std::string error;
   auto loaded = backend_->load(file, error);
   if (!loaded) logOnce("sound:" + path, "sound: cannot load " + path + " (" + error + "); it stays silent");
-  auto made = std::make_shared<Sound>(*this, alive_, path, loaded ? loaded->buffer : 0, loaded ? loaded->lengthMs : 0);
+  auto made = std::make_shared<Sound>(*this, alive_, path, loaded ? loaded->buffer : 0, loaded ? loaded->lengthMs : 0,
+                                     loaded ? loaded->bytes : 0);
+  made->lastPlay_ = ++plays_;
   sounds_.emplace(path, made);
+  trimSounds();
   return made;
 }
 
@@ -73,6 +76,13 @@ std::shared_ptr<SoundChannel> Mixer::start(const Sound& sound, int loops, double
   if (std::isnan(volume)) throw std::logic_error("Sound::play: the volume is NaN; pass a value from 0 to 1");
   volume = std::clamp(volume, 0.0, 1.0);
   int plays = std::max(loops, 1);
+  if (sound.buffer_ < 0) {
+    std::string error;
+    auto loaded = backend_->load((std::filesystem::path(app_.assetDir()) / sound.path()).string(), error);
+    if (!loaded) logOnce("sound-again:" + sound.path(), "sound: cannot load " + sound.path() + " again (" + error + ")");
+    sound.buffer_ = loaded ? loaded->buffer : -1;
+  }
+  sound.lastPlay_ = ++plays_;
   int id = nextId_++;
   auto channel = std::make_shared<SoundChannel>(*this, alive_, id, sound.path(), plays, volume, sound.lengthMs(), now());
   record({{"event", "play"}, {"id", id}, {"path", sound.path()}, {"loops", plays}, {"volume", volume}});
@@ -89,6 +99,34 @@ void Mixer::stopChannel(SoundChannel& channel) {
   auto keep = it->second;
   playing_.erase(it);
   record({{"event", "stop"}, {"id", channel.id()}, {"path", channel.path()}});
+  trimSounds();
+}
+
+std::size_t Mixer::decodedBytes() const {
+  std::size_t total = 0;
+  for (const auto& [path, sound] : sounds_)
+    if (sound->decoded()) total += sound->bytes_;
+  return total;
+}
+
+void Mixer::trimSounds() {
+  std::vector<Sound*> idle;
+  std::size_t idleBytes = 0;
+  for (auto& [path, sound] : sounds_) {
+    if (!sound->decoded()) continue;
+    bool heard = std::any_of(playing_.begin(), playing_.end(), [&](const auto& p) { return p.second->path() == path; });
+    if (heard) continue;
+    idle.push_back(sound.get());
+    idleBytes += sound->bytes_;
+  }
+  if (idleBytes <= idleSoundBytes_) return;
+  std::sort(idle.begin(), idle.end(), [](const Sound* a, const Sound* b) { return a->lastPlay_ < b->lastPlay_; });
+  for (Sound* sound : idle) {
+    if (idleBytes <= idleSoundBytes_) break;
+    backend_->unload(sound->buffer_);
+    sound->buffer_ = -1;
+    idleBytes -= sound->bytes_;
+  }
 }
 
 void Mixer::channelVolume(SoundChannel& channel, double volume) {
@@ -118,6 +156,7 @@ void Mixer::update() {
     channel->state_ = SoundChannel::State::Ended;
     record({{"event", "end"}, {"id", id}, {"path", channel->path()}});
     channel->dispatchEvent(Event(SoundChannel::COMPLETE));
+    trimSounds();
   }
 }
 

@@ -49,6 +49,15 @@ class Mixer {
   /// The dump section's content.
   nlohmann::json dump() const;
 
+  /// Bytes of decoded sounds kept while nothing plays them (the most recently played first); past it the
+  /// others are let go and decoded again when next played. A level's music loop is about 7 MiB.
+  static constexpr std::size_t IDLE_SOUND_BYTES = std::size_t{8} << 20;
+  void setIdleSoundBytes(std::size_t bytes) {
+    idleSoundBytes_ = bytes;
+    trimSounds();
+  }
+  /// Bytes of every decoded sound in memory now.
+  std::size_t decodedBytes() const;
   /// The log keeps this many entries; older ones are dropped and counted.
   static constexpr std::size_t LOG_LIMIT = 4096;
 
@@ -59,6 +68,8 @@ class Mixer {
   void stopChannel(SoundChannel& channel);
   void channelVolume(SoundChannel& channel, double volume);
   void update();
+  /// Lets go of the least recently played sounds nothing plays past the idle bound.
+  void trimSounds();
   void record(nlohmann::json entry);
   double now() const;
 
@@ -70,6 +81,8 @@ class Mixer {
   std::deque<nlohmann::json> log_;
   std::size_t dropped_ = 0;
   int nextId_ = 1;
+  std::uint64_t plays_ = 0;
+  std::size_t idleSoundBytes_ = IDLE_SOUND_BYTES;
   Connection frameHook_, dumpSection_;
 };
 

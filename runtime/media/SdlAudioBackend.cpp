@@ -71,7 +71,13 @@ std::optional<AudioBackend::Loaded> SdlAudioBackend::load(const std::string& fil
   Mix_QuerySpec(&freq, &format, &channels);
   double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
   chunks_.push_back(chunk);
-  return Loaded{static_cast<int>(chunks_.size()), 1000.0 * chunk->alen / bytesPerFrame / freq};
+  return Loaded{static_cast<int>(chunks_.size()), 1000.0 * chunk->alen / bytesPerFrame / freq, chunk->alen};
+}
+
+void SdlAudioBackend::unload(int buffer) {
+  if (buffer <= 0 || buffer > static_cast<int>(chunks_.size())) return;
+  Mix_FreeChunk(chunks_[buffer - 1]);
+  chunks_[buffer - 1] = nullptr;
 }
 
 int SdlAudioBackend::freeChannel() {

@@ -27,6 +27,7 @@ class SdlAudioBackend final : public AudioBackend {
 
   const char* name() const override { return "sdl"; }
   std::optional<Loaded> load(const std::string& file, std::string& error) override;
+  void unload(int buffer) override;
   void start(int voice, int buffer, int plays, double volume, double nowMs) override;
   void stop(int voice) override;
   void setVolume(int voice, double volume) override;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,7 +22,9 @@ class Sound {
   static std::shared_ptr<Sound> load(const std::string& path);
 
   const std::string& path() const { return path_; }
-  bool loaded() const { return buffer_ > 0; }
+  bool loaded() const { return buffer_ != 0; }
+  /// Whether its decoded samples are in memory now (a sound not played for a while is decoded again).
+  bool decoded() const { return buffer_ > 0; }
   /// Length of one play in milliseconds, from the decoded file.
   double lengthMs() const { return lengthMs_; }
 
@@ -30,16 +34,20 @@ class Sound {
   std::shared_ptr<SoundChannel> play(int loops = 1, double volume = 1) const;
 
   /// Made by the Mixer only.
-  Sound(Mixer& mixer, std::weak_ptr<int> mixerAlive, std::string path, int buffer, double lengthMs)
-      : mixer_(&mixer), mixerAlive_(std::move(mixerAlive)), path_(std::move(path)), buffer_(buffer), lengthMs_(lengthMs) {}
+  Sound(Mixer& mixer, std::weak_ptr<int> mixerAlive, std::string path, int buffer, double lengthMs,
+        std::size_t bytes = 0)
+      : mixer_(&mixer), mixerAlive_(std::move(mixerAlive)), path_(std::move(path)), buffer_(buffer),
+        lengthMs_(lengthMs), bytes_(bytes) {}
 
  private:
   friend class Mixer;
   Mixer* mixer_;
   std::weak_ptr<int> mixerAlive_;
   std::string path_;
-  int buffer_;
+  mutable int buffer_;  // the backend's; below 0 once let go (decoded again on the next play)
   double lengthMs_;
+  std::size_t bytes_;
+  mutable std::uint64_t lastPlay_ = 0;
 };
 
 }  // namespace rt

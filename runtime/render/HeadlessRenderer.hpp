@@ -30,7 +30,7 @@ class HeadlessRenderer : public Renderer {
   SDL_Renderer* sdlRenderer() const override { return renderer_; }
   std::string backendName() const override { return "software"; }
   SdlCanvas& canvas() { return *canvas_; }
-  void setTextureBudget(std::size_t bytes) override { canvas_->setTextureBudget(bytes); }
+  void texturesLost() override { canvas_->dropTextures(); }
   std::size_t textureBytes() const override { return canvas_->textureBytes(); }
 
  private:

@@ -62,8 +62,9 @@ class Renderer {
   /// Device pixels per stage unit (text is rasterised at this scale to stay crisp).
   virtual double pixelScale() const { return letterbox().scale; }
 
-  /// Bound in bytes of the textures kept for pictures (least recently drawn go first past it).
-  virtual void setTextureBudget(std::size_t bytes) = 0;
+  /// The device lost its textures (SDL's device reset): each is made again when its picture is next drawn,
+  /// from the picture's file where its pixels were let go.
+  virtual void texturesLost() = 0;
   /// Bytes of the textures kept now.
   virtual std::size_t textureBytes() const = 0;
 

@@ -142,7 +142,7 @@ SDL_Rect walkOf(const Area& piece, const Area& clip) {
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, bool keepsTextures) : renderer_(renderer), keepsTextures_(keepsTextures) {
   if (!renderer_) throw std::logic_error("SdlCanvas: the SDL_Renderer is null; create the renderer first");
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
@@ -155,6 +155,8 @@ void SdlCanvas::destroy(Entry& entry) {
   SDL_DestroyTexture(entry.texture);
   entry.texture = nullptr;
   textureBytes_ -= std::size_t(entry.width) * std::size_t(entry.height) * 4;
+  if (entry.tracked)
+    if (auto picture = entry.owner.lock()) picture->textureGone();
 }
 
 void SdlCanvas::dropTextures() {
@@ -177,7 +179,6 @@ SDL_Rect SdlCanvas::outwardRect(const Rect& r) {
 }
 
 void SdlCanvas::beginFrame(const Matrix& stageToDevice, const SDL_Rect& bounds) {
-  ++frame_;
   stageToDevice_ = stageToDevice;
   clips_.assign(1, bounds);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -189,7 +190,7 @@ void SdlCanvas::endFrame() {
   clips_.clear();
   clippedAway_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  prune();
+  releaseGone();
 }
 
 void SdlCanvas::drawStage(const Stage& stage, const Letterbox& box) {
@@ -229,7 +230,7 @@ std::shared_ptr<BitmapData> SdlCanvas::drawToBitmap(const DisplayObject& object,
     return picture;
   }
   {
-    SdlCanvas canvas(soft);
+    SdlCanvas canvas(soft, false);
     Matrix toPicture = Matrix::scaling(scale, scale) * Matrix::translation(-box.x, -box.y);
     // Masks inside are placed in the space of the tree's root; bring that space into the picture too.
     Matrix objectToRoot = object.concatenatedMatrix();
@@ -440,11 +441,12 @@ SDL_Texture* SdlCanvas::textureFor(const BitmapData& picture, bool smoothing) {
     if (!samePicture || entry->version == 0) {
       entry->owner = picture.weak_from_this();
       entry->tracked = !entry->owner.expired();
+      // A texture left by a gone picture at this address is the new picture's from now on.
+      if (entry->texture && entry->tracked) picture.textureMade();
     }
     if (!upload(*entry, picture)) return nullptr;
   }
   if (!entry->texture) return nullptr;
-  entry->lastFrame = frame_;
   SDL_ScaleMode mode = smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   if (entry->scaleMode != mode) {
     // The mode is a property of the texture, not of a draw: earlier queued draws must go out first.
@@ -457,6 +459,7 @@ SDL_Texture* SdlCanvas::textureFor(const BitmapData& picture, bool smoothing) {
 
 bool SdlCanvas::upload(Entry& entry, const BitmapData& picture) {
   entry.version = picture.version();
+  const bool hadPixels = picture.hasPixels();
   SDL_Surface* source = picture.surface();
   SDL_Surface* converted = nullptr;
   if (source->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -473,7 +476,10 @@ bool SdlCanvas::upload(Entry& entry, const BitmapData& picture) {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, source->w, source->h);
     entry.width = source->w;
     entry.height = source->h;
-    if (entry.texture) textureBytes_ += std::size_t(source->w) * std::size_t(source->h) * 4;
+    if (entry.texture) {
+      textureBytes_ += std::size_t(source->w) * std::size_t(source->h) * 4;
+      if (entry.tracked) picture.textureMade();
+    }
     if (!entry.texture) {
       logOnce("render:texture:" + std::to_string(source->w) + "x" + std::to_string(source->h),
               "cannot make a texture of " + std::to_string(source->w) + "x" + std::to_string(source->h) +
@@ -492,10 +498,12 @@ bool SdlCanvas::upload(Entry& entry, const BitmapData& picture) {
     logOnce("render:upload", std::string("cannot upload a picture: ") + SDL_GetError());
     return false;
   }
+  // The texture holds the picture now; a file's pixels can be read again should it be lost.
+  if (keepsTextures_ ? entry.tracked : !hadPixels) picture.dropPixels();
   return true;
 }
 
-void SdlCanvas::prune() {
+void SdlCanvas::releaseGone() {
   bool erased = false;
   for (auto it = textures_.begin(); it != textures_.end();) {
     Entry& e = it->second;
@@ -505,19 +513,6 @@ void SdlCanvas::prune() {
       erased = true;
     } else {
       ++it;
-    }
-  }
-  if (textureBytes_ > textureBudget_) {
-    // Past the bound: the least recently drawn go first, never one drawn in this frame.
-    std::vector<decltype(textures_)::iterator> idle;
-    for (auto it = textures_.begin(); it != textures_.end(); ++it)
-      if (it->second.lastFrame < frame_) idle.push_back(it);
-    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
-    for (auto it : idle) {
-      if (textureBytes_ <= textureBudget_) break;
-      destroy(it->second);
-      textures_.erase(it);
-      erased = true;
     }
   }
   if (erased) {

@@ -19,13 +19,16 @@ class Stage;
 /// outside the clip are left out, and on SDL's software renderer a triangle crossing the clip is drawn under
 /// a clip narrowed to its visible part (that renderer walks every pixel of a triangle's box within the clip).
 /// Pictures are uploaded once into textures that are kept per BitmapData until its pixels change or it is
-/// destroyed, so a screen made again of pictures still in memory costs no upload. Past a bound in bytes the
-/// textures drawn least recently go first (they come back on use).
+/// destroyed, so a screen made again of pictures still in memory costs no upload. Once a picture read from a
+/// file has its texture, its pixels are let go: the texture is its one copy, and the file is read again when
+/// the texture has to be made again. A canvas for one drawing (drawToBitmap) keeps no textures: the pixels it
+/// had to read again go once they are uploaded.
 ///
 /// Drawing happens between beginFrame and endFrame. The canvas must go before its SDL_Renderer does.
 class SdlCanvas : public Canvas {
  public:
-  explicit SdlCanvas(SDL_Renderer* renderer);
+  /// `keepsTextures` false: a canvas for one drawing, whose textures go with it.
+  explicit SdlCanvas(SDL_Renderer* renderer, bool keepsTextures = true);
   ~SdlCanvas() override;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -55,15 +58,12 @@ class SdlCanvas : public Canvas {
   SDL_Rect currentClip() const { return clips_.empty() ? SDL_Rect{0, 0, 0, 0} : clips_.back(); }
   /// Number of textures held (for tests of the cache).
   std::size_t cachedTextures() const { return textures_.size(); }
-  /// Bytes of texture (4 a pixel) kept by default: as many as the art library keeps of decoded pictures.
-  static constexpr std::size_t DEFAULT_TEXTURE_BUDGET = std::size_t{128} << 20;
-  /// Sets the bound; textures past it go at the end of the next frame, least recently drawn first.
-  void setTextureBudget(std::size_t bytes) { textureBudget_ = bytes; }
-  std::size_t textureBudget() const { return textureBudget_; }
   /// Bytes of the textures held.
   std::size_t textureBytes() const { return textureBytes_; }
-  /// Destroys every cached texture.
+  /// Destroys every cached texture (the device lost them): each is made again when its picture is drawn.
   void dropTextures();
+  /// Destroys the textures of pictures that are gone; the end of every frame does it too.
+  void releaseGone();
 
   /// The smallest whole-pixel rectangle holding `r` (edges within a millionth of a pixel count as on it).
   static SDL_Rect outwardRect(const Rect& r);
@@ -73,7 +73,6 @@ class SdlCanvas : public Canvas {
     std::weak_ptr<const BitmapData> owner;  // empty for a picture not held by a shared_ptr: dropped each frame
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
-    std::uint64_t lastFrame = 0;
     int width = 0, height = 0;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     bool tracked = false;
@@ -86,19 +85,17 @@ class SdlCanvas : public Canvas {
   void drawNarrowed(SDL_Texture* texture, const int* triangle);
   bool upload(Entry& entry, const BitmapData& picture);
   void applyClip();
-  void prune();
   void destroy(Entry& entry);
 
   SDL_Renderer* renderer_;
   // SDL's software renderer draws a large turned picture wrongly, or crashes: it gets such pictures in pieces.
   // It also walks each triangle's whole box within the clip: one crossing the clip gets clips of its own.
   bool software_ = false;
+  bool keepsTextures_ = true;
   Matrix stageToDevice_;
   std::vector<SDL_Rect> clips_;  // the frame's bounds at the bottom; each entry already intersected
   bool clippedAway_ = false;
-  std::uint64_t frame_ = 0;
   std::unordered_map<const BitmapData*, Entry> textures_;
-  std::size_t textureBudget_ = DEFAULT_TEXTURE_BUDGET;
   std::size_t textureBytes_ = 0;
   // The last picture looked up: sprites of one picture drawn in a row skip the hash lookup.
   const BitmapData* lastPicture_ = nullptr;

@@ -34,7 +34,7 @@ class WindowRenderer : public Renderer {
   SDL_Renderer* sdlRenderer() const override { return renderer_; }
   std::string backendName() const override { return backend_; }
   SdlCanvas& canvas() { return *canvas_; }
-  void setTextureBudget(std::size_t bytes) override { canvas_->setTextureBudget(bytes); }
+  void texturesLost() override { canvas_->dropTextures(); }
   std::size_t textureBytes() const override { return canvas_->textureBytes(); }
 
  private:

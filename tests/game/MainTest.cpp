@@ -1,5 +1,9 @@
 #include "game/shell/Main.hpp"
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/Screens.hpp"
@@ -10,6 +14,7 @@
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "runtime/analytics/Analytics.hpp"
+#include "runtime/display/Bitmap.hpp"
 #include "runtime/app/BuildInfo.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/media/SoundChannel.hpp"
@@ -231,6 +236,47 @@ TEST_F(GameStart, TheMapIsDecodedAheadOnTheTitlePageAndNothingIsDecodedOnReturns
     go(key);
     EXPECT_EQ(library.pictures().decodes(), decoded);
   }
+}
+
+/// Every picture shown under `root` that was read from a file whose path ends with `tail`.
+std::vector<std::weak_ptr<rt::BitmapData>> picturesOf(const rt::DisplayObject& root, const std::string& tail) {
+  std::vector<std::weak_ptr<rt::BitmapData>> found;
+  std::function<void(const rt::DisplayObject&)> walk = [&](const rt::DisplayObject& o) {
+    if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o); bitmap && bitmap->bitmapData()) {
+      const std::string& source = bitmap->bitmapData()->source();
+      if (source.size() >= tail.size() && source.compare(source.size() - tail.size(), tail.size(), tail) == 0)
+        found.push_back(bitmap->bitmapData());
+    }
+    if (auto* container = dynamic_cast<const rt::Container*>(&o))
+      for (const auto& child : container->children()) walk(*child);
+  };
+  walk(root);
+  return found;
+}
+
+TEST_F(GameStart, ALevelsPicturesGoWhenTheLevelIsLeft) {
+  start("Android");
+  auto& library = app->service<rt::Library>();
+  auto go = [this](const char* key) {
+    ZOVEvent::dispatcher().dispatchEvent(ZOVEvent(ZOVEvent::CHANGE_PACK, std::string(key)));
+    frames(2);
+  };
+  go("Menu");
+  auto mapPictures = picturesOf(app->stage(), "/find/map/card.png");
+  ASSERT_FALSE(mapPictures.empty()) << "the map shows its cards";
+  go("U1");
+  auto levelPicture = picturesOf(app->stage(), "/zoom/find/a1.png");
+  ASSERT_EQ(levelPicture.size(), 1u) << "A1 shows its picture";
+  EXPECT_TRUE(mapPictures.front().expired()) << "the map's cards went with the map";
+  const std::string path = levelPicture.front().lock()->source();
+  EXPECT_TRUE(library.pictures().holds(path, 2));
+
+  go("Next");
+  EXPECT_TRUE(levelPicture.front().expired()) << "B1 is shown: nothing of A1's picture is left";
+  EXPECT_FALSE(library.pictures().holds(path, 2));
+  EXPECT_EQ(picturesOf(app->stage(), "/zoom/find/b1.png").size(), 1u);
+  go("Menu");
+  EXPECT_LT(library.pictures().bytes(), std::size_t{24} << 20) << "the map holds none of the levels' pictures";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@
 #include "runtime/anim/Clock.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Clip.hpp"
+#include "runtime/display/Stage.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/render/HeadlessRenderer.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "tests/support/TestApp.hpp"
 
@@ -150,6 +153,174 @@ TEST(PictureCache, AMissingPictureLogsOnceAndGivesAnEmptyBitmap) {
   EXPECT_EQ(lib.pictures().decodes(), 0u);
 }
 
+/// A little stage of the PictureFiles' pictures drawn by a headless renderer, which keeps textures as a
+/// window's renderer does.
+class PictureMemory : public ::testing::Test {
+ protected:
+  /// A Bitmap of a library picture at a place of the stage.
+  std::shared_ptr<rt::Bitmap> show(const std::string& className, double x) {
+    auto bitmap = lib.createBitmap(className);
+    bitmap->x = x;
+    stage->addChild(bitmap);
+    return bitmap;
+  }
+  std::shared_ptr<BitmapData> shot() {
+    renderer->renderStage(*stage);
+    return renderer->snapshot();
+  }
+
+  PictureFiles files;
+  Library lib{files.libraryDir(), files.str()};
+  std::unique_ptr<rt::Renderer> renderer = std::make_unique<rt::HeadlessRenderer>(80, 20);
+  std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>(80, 20);
+};
+
+TEST_F(PictureMemory, APictureDrawnIsHeldOnceAsItsTexture) {
+  auto one = show("P1", 0)->bitmapData();
+  auto two = show("P2", 20)->bitmapData();
+  // A picture made in memory has no file to read again: it keeps its pixels beside its texture.
+  auto made = std::make_shared<BitmapData>(SIDE, SIDE);
+  SDL_FillRect(made->surface(), nullptr, PictureFiles::colour(4));
+  made->markChanged();
+  auto madeBitmap = std::make_shared<rt::Bitmap>(made);
+  madeBitmap->x = 40;
+  stage->addChild(madeBitmap);
+  EXPECT_TRUE(one->hasPixels()) << "not drawn yet: only its pixels";
+  EXPECT_EQ(lib.pictures().bytes(), 2 * PICTURE_BYTES);
+
+  auto frame = shot();
+  for (const auto& [picture, x, colour] : {std::tuple{one, 5, 1}, {two, 25, 2}}) {
+    EXPECT_FALSE(picture->hasPixels()) << colour;
+    EXPECT_EQ(picture->textures(), 1u);
+    EXPECT_EQ(picture->heldBytes(), PICTURE_BYTES) << "held once, as its texture";
+    EXPECT_EQ(frame->pixel(x, 5), PictureFiles::colour(colour));
+  }
+  EXPECT_EQ(lib.pictures().bytes(), 2 * PICTURE_BYTES);
+  EXPECT_TRUE(made->hasPixels());
+  EXPECT_EQ(made->heldBytes(), 2 * PICTURE_BYTES);
+  EXPECT_EQ(frame->pixel(45, 5), PictureFiles::colour(4));
+
+  // Drawing into a picture reads again the pixels of what it draws, and lets them go again after.
+  auto drawn = renderer->drawToBitmap(*stage->getChildAt(1));
+  EXPECT_EQ(drawn->pixel(5, 5), PictureFiles::colour(2));
+  EXPECT_EQ(two->decodesAgain(), 1u);
+  EXPECT_FALSE(two->hasPixels());
+
+  // Reading a pixel decodes the file again and keeps the pixels for the next read.
+  EXPECT_EQ(one->pixel(3, 3), PictureFiles::colour(1));
+  EXPECT_EQ(one->pixel(4, 4), PictureFiles::colour(1));
+  EXPECT_EQ(one->decodesAgain(), 1u);
+  EXPECT_EQ(one->heldBytes(), 2 * PICTURE_BYTES) << "pixels and texture both count";
+  EXPECT_EQ(shot()->pixel(5, 5), PictureFiles::colour(1));
+  EXPECT_EQ(lib.pictures().decodes(), 2u) << "the cache decoded each file once";
+}
+
+TEST_F(PictureMemory, ALostTextureIsDecodedAgainFromItsFile) {
+  auto one = show("P1", 0)->bitmapData();
+  shot();
+  ASSERT_FALSE(one->hasPixels());
+
+  // A device reset: the picture has nothing in memory until it is drawn again, from its file.
+  renderer->texturesLost();
+  EXPECT_EQ(renderer->textureBytes(), 0u);
+  EXPECT_EQ(one->heldBytes(), 0u);
+  EXPECT_EQ(shot()->pixel(5, 5), PictureFiles::colour(1));
+  EXPECT_EQ(one->decodesAgain(), 1u);
+  EXPECT_EQ(one->heldBytes(), PICTURE_BYTES);
+
+  // Another renderer in place of the first: the same.
+  renderer = std::make_unique<rt::HeadlessRenderer>(80, 20);
+  EXPECT_EQ(one->textures(), 0u) << "the first renderer's texture went with it";
+  EXPECT_EQ(shot()->pixel(5, 5), PictureFiles::colour(1));
+  EXPECT_EQ(one->decodesAgain(), 2u);
+
+  // A file gone meanwhile: logged once, the picture is drawn empty at its size, and nothing else breaks.
+  std::filesystem::remove(files.picturePath(1));
+  renderer->texturesLost();
+  testing::internal::CaptureStderr();
+  auto frame = shot();
+  shot();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(frame->pixel(5, 5), shot()->pixel(60, 5)) << "only the background shows";
+  EXPECT_DOUBLE_EQ(one->width(), SIDE);
+  const std::string line = "cannot read picture " + files.picturePath(1) + " again";
+  ASSERT_NE(err.find(line), std::string::npos) << err;
+  EXPECT_EQ(err.find(line, err.find(line) + 1), std::string::npos) << "logged once: " << err;
+  EXPECT_TRUE(one->source().empty()) << "not let go again: it has no file left";
+}
+
+TEST_F(PictureMemory, TheBudgetCountsPixelsAndTexturesTogetherAndEvictsTheLeastRecentlyUsedNotShown) {
+  lib.pictures().setBudget(2 * PICTURE_BYTES);
+  auto shown = show("P1", 0);
+  shot();
+  lib.bitmapData("P2");
+  EXPECT_EQ(lib.pictures().size(), 2u) << "P1 drawn is held once: both fit";
+
+  // P1 is the least recently used, but shown: P2 goes for P3.
+  lib.bitmapData("P3");
+  EXPECT_TRUE(lib.pictures().holds(files.picturePath(1), 1));
+  EXPECT_FALSE(lib.pictures().holds(files.picturePath(2), 1));
+  EXPECT_TRUE(lib.pictures().holds(files.picturePath(3), 1));
+
+  // P1's pixels read again count beside its texture: P3 goes at the next trim.
+  EXPECT_EQ(shown->bitmapData()->pixel(1, 1), PictureFiles::colour(1));
+  lib.pictures().trim();
+  EXPECT_FALSE(lib.pictures().holds(files.picturePath(3), 1));
+  EXPECT_EQ(lib.pictures().bytes(), 2 * PICTURE_BYTES);
+}
+
+TEST(PictureCache, AScreenLeftLetsItsPicturesGoOnceNothingHoldsThem) {
+  PictureFiles files;
+  Library lib(files.libraryDir(), files.str());
+  auto held = [&](int i) { return lib.pictures().holds(files.picturePath(i), 1); };
+
+  lib.beginScreen();
+  auto first = lib.createClip("Screen");  // P1 and P2
+  lib.bitmapData("P3");                    // asked for, not kept by the screen
+  std::weak_ptr<BitmapData> one = first->getChildAs<rt::Bitmap>("one")->bitmapData();
+
+  // The next screen is made while the first is still shown, and shares P2 with it.
+  const auto second = lib.beginScreen();
+  auto next = lib.createBitmap("P2");
+  auto p4 = lib.createBitmap("P4");
+  lib.leaveScreensBefore(second);
+  EXPECT_FALSE(held(3)) << "nothing held it: gone at once";
+  EXPECT_TRUE(held(1)) << "the first screen still shows it";
+  EXPECT_FALSE(one.expired());
+
+  // Once the first screen is gone, so is what only it showed.
+  first.reset();
+  lib.pictures().trim();
+  EXPECT_TRUE(one.expired());
+  EXPECT_FALSE(held(1));
+  EXPECT_TRUE(held(2)) << "asked for by the screen shown now";
+  EXPECT_TRUE(held(4));
+
+  // What the screen shown now decodes ahead for the next one stays, in memory or queued; the rest goes.
+  lib.preload({"P1"});
+  EXPECT_FALSE(lib.preloadUntil(rt::Clock::wallMs() + 1000));
+  const auto third = lib.beginScreen();
+  lib.preload({"P4"});
+  EXPECT_EQ(lib.preloadsQueued(), 0u) << "P4 is in memory: kept for the next screen, not queued";
+  p4.reset();
+  next.reset();
+  lib.leaveScreensBefore(third);
+  EXPECT_TRUE(held(4));
+  EXPECT_FALSE(held(1)) << "decoded ahead for a screen that did not come";
+  EXPECT_FALSE(held(2));
+
+  // A picture asked for again before its screen is gone stays with the new screen.
+  lib.beginScreen();
+  auto again = lib.createBitmap("P4");
+  const auto fourth = lib.beginScreen();
+  lib.bitmapData("P4");
+  lib.leaveScreensBefore(fourth);
+  again.reset();
+  lib.pictures().trim();
+  EXPECT_TRUE(held(4));
+  EXPECT_EQ(lib.pictures().decodes(), 5u) << "P1 twice (decoded ahead after it went), P2, P3 and P4 once";
+}
+
 TEST(PicturePreload, IdleTimeDecodesTheNextScreensPicturesAhead) {
   PictureFiles files;
   Library lib(files.libraryDir(), files.str());
@@ -162,9 +333,13 @@ TEST(PicturePreload, IdleTimeDecodesTheNextScreensPicturesAhead) {
   auto screen = lib.createClip("Screen");
   EXPECT_EQ(lib.pictures().decodes(), 2u) << "the screen is made without decoding";
 
-  // Pictures in memory are not queued again; into a full cache nothing is decoded ahead.
+  // Pictures in memory are not queued again; into a full cache nothing is decoded ahead. A new list takes
+  // the place of the one before.
   lib.preload({"Screen"});
   EXPECT_EQ(lib.preloadsQueued(), 0u);
+  lib.preload({"P3"});
+  lib.preload({"P4"});
+  EXPECT_EQ(lib.preloadsQueued(), 1u);
   lib.pictures().setBudget(2 * PICTURE_BYTES);
   lib.preload({"P3", "P4"});
   EXPECT_FALSE(lib.preloadUntil(rt::Clock::wallMs() + 1000));

@@ -462,6 +462,7 @@ TEST_F(RenderTest, TextureCacheFollowsPicturesThatChangeOrGo) {
     previous = fresh.get();
     sprite->setBitmapData(std::move(fresh));
     EXPECT_TRUE(near(*shot(), 30, 30, colour & 0xFFFFFF));
+    EXPECT_EQ(sprite->bitmapData()->textures(), 1u) << "the texture is counted as the new picture's";
   }
   sprite->setBitmapData(nullptr);
 
@@ -474,45 +475,6 @@ TEST_F(RenderTest, TextureCacheFollowsPicturesThatChangeOrGo) {
   EXPECT_EQ(renderer.canvas().cachedTextures(), 1u);
   sprite->visible = true;
   EXPECT_TRUE(near(*shot(), 24, 24, 0xFF0000));
-}
-
-TEST_F(RenderTest, TexturesPastTheirByteBoundGoLeastRecentlyDrawnFirst) {
-  rt::SdlCanvas& canvas = renderer.canvas();
-  canvas.setTextureBudget(3 * 16 * 16 * 4);  // three 16x16 pictures
-  std::vector<std::shared_ptr<BitmapData>> pictures;
-  std::vector<std::shared_ptr<Bitmap>> sprites;
-  for (int i = 0; i < 4; ++i) {
-    pictures.push_back(solid(16, 16, 0xFF000000u | (0x40u * std::uint32_t(i + 1))));
-    sprites.push_back(std::make_shared<Bitmap>(pictures.back()));
-    sprites.back()->x = 20.0 * i;
-    stage->addChild(sprites.back());
-  }
-  // All four drawn in one frame: none goes, though they are over the bound.
-  renderer.renderStage(*stage);
-  EXPECT_EQ(canvas.cachedTextures(), 4u);
-  EXPECT_EQ(canvas.textureBytes(), 4u * 16 * 16 * 4);
-
-  // Then only the last two: one of the first two, drawn less recently, goes.
-  sprites[0]->visible = sprites[1]->visible = false;
-  renderer.renderStage(*stage);
-  EXPECT_EQ(canvas.cachedTextures(), 3u);
-  EXPECT_EQ(canvas.textureBytes(), 3u * 16 * 16 * 4);
-
-  // Each of the first two is drawn right, a texture coming back on use and another going for it.
-  for (int i : {0, 1}) {
-    for (auto& s : sprites) s->visible = false;
-    sprites[i]->visible = true;
-    auto frame = shot();
-    EXPECT_TRUE(near(*frame, 20 * i + 8, 8, 0x40u * std::uint32_t(i + 1))) << i;
-    EXPECT_EQ(canvas.cachedTextures(), 3u);
-  }
-
-  // A picture that goes takes its texture along at once.
-  sprites[1]->setBitmapData(nullptr);
-  pictures[1].reset();
-  renderer.renderStage(*stage);
-  EXPECT_EQ(canvas.cachedTextures(), 2u);
-  EXPECT_EQ(canvas.textureBytes(), 2u * 16 * 16 * 4);
 }
 
 TEST_F(RenderTest, ClipStackMisuseIsReported) {

@@ -389,6 +389,31 @@ TEST_F(SdlSoundTest, EndsArriveOnTheLoopOnceAndNeverAfterAStop) {
   EXPECT_TRUE(mixer->playing().empty());
 }
 
+TEST_F(SdlSoundTest, MusicNothingPlaysIsLetGoPastTheIdleBoundAndDecodedAgainWhenPlayed) {
+  auto first = mixer->sound(soundPath("Music_BGM_Bird1"));
+  auto second = mixer->sound(soundPath("Music_BGM_Bird2"));
+  const double length = first->lengthMs();
+  ASSERT_GT(length, 10000) << "a music loop of some seconds";
+  mixer->play(soundPath("Music_BGM_Bird1"), rt::Sound::FOREVER)->stop();
+  mixer->play(soundPath("Music_BGM_Bird2"), rt::Sound::FOREVER)->stop();
+  EXPECT_FALSE(first->decoded()) << "the least recently played goes past the bound";
+  EXPECT_TRUE(second->decoded());
+  EXPECT_LE(mixer->decodedBytes(), rt::Mixer::IDLE_SOUND_BYTES);
+
+  // Played again, it is decoded again and plays as before; a sound playing is never let go.
+  auto channel = first->play(rt::Sound::FOREVER);
+  EXPECT_TRUE(first->decoded());
+  EXPECT_TRUE(first->loaded());
+  EXPECT_DOUBLE_EQ(first->lengthMs(), length);
+  mixer->setIdleSoundBytes(0);
+  EXPECT_TRUE(first->decoded());
+  EXPECT_FALSE(second->decoded());
+  frames(3);
+  EXPECT_EQ(channel->state(), rt::SoundChannel::State::Playing);
+  channel->stop();
+  EXPECT_FALSE(first->decoded());
+}
+
 TEST_F(SdlSoundTest, ManyChannelsAtOnce) {
   std::vector<std::shared_ptr<SoundChannel>> channels;
   for (int i = 0; i < 20; ++i) channels.push_back(mixer->play(soundPath("Effect_button2"), 1, 0.2));
