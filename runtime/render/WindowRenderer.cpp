@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "runtime/app/Log.hpp"
@@ -37,6 +38,16 @@ bool WindowRenderer::isSoftwareRasteriser(std::string_view glRenderer) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
     if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
+bool WindowRenderer::hasGpuDevice(const std::string& devDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // DRM devices (Mesa's and most drivers') and NVIDIA's own nodes.
+  if (fs::is_directory(fs::path(devDir) / "dri", ec)) return true;
+  for (const auto& entry : fs::directory_iterator(devDir, ec))
+    if (entry.path().filename().string().rfind("nvidia", 0) == 0) return true;
   return false;
 }
 
@@ -77,7 +88,8 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view)
     fail("SDL video");
   }
   window_ = openWindow(settings);
-  if (!settings.forceSoftware) {
+  // With no GPU device at all GL could only be drawn on the CPU: no need to start it to find that out.
+  if (!settings.forceSoftware && hasGpuDevice()) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
       logLine(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");

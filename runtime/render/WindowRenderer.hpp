@@ -42,6 +42,9 @@ class WindowRenderer : public Renderer {
   const std::string& glRenderer() const { return glRenderer_; }
   /// Whether a GL renderer string names a driver that rasterises on the CPU.
   static bool isSoftwareRasteriser(std::string_view glRenderer);
+  /// Whether the machine has a GPU device node under `devDir` (a DRM folder or NVIDIA's nodes). Without one,
+  /// GL would be drawn on the CPU: auto then draws in software without trying GL.
+  static bool hasGpuDevice(const std::string& devDir = "/dev");
   void setTextureBudget(std::size_t bytes) override { canvas_->setTextureBudget(bytes); }
   std::size_t textureBytes() const override { return canvas_->textureBytes(); }
 

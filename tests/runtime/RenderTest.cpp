@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -728,6 +730,19 @@ TEST(Render, TellsGlDrawnOnTheCpuFromAGpu) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(rt::WindowRenderer::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+
+  // Without a GPU device node GL is not even tried.
+  struct Dev {
+    std::vector<std::string> dirs, files;
+    bool gpu;
+  } devs[] = {{{"dri"}, {"null"}, true}, {{}, {"nvidia0", "nvidiactl"}, true}, {{"input", "shm"}, {"null", "fb0"}, false}};
+  for (const Dev& d : devs) {
+    rt::test::TempDir dev;
+    for (const auto& name : d.dirs) std::filesystem::create_directory(dev.path() / name);
+    for (const auto& name : d.files) std::ofstream(dev.path() / name).put('x');
+    EXPECT_EQ(rt::WindowRenderer::hasGpuDevice(dev.str()), d.gpu) << (d.dirs.empty() ? d.files[0] : d.dirs[0]);
+  }
+  EXPECT_FALSE(rt::WindowRenderer::hasGpuDevice("/no/such/dev"));
 }
 
 TEST(Render, SoftwareDrawingNeverAsksForGl) {
@@ -747,9 +762,10 @@ TEST(Render, SoftwareDrawingNeverAsksForGl) {
       GTEST_SKIP() << e.what();
     }
     auto& sdl = static_cast<rt::WindowRenderer&>(*window);
-    bool drawsInSoftware = software || rt::WindowRenderer::isSoftwareRasteriser(sdl.glRenderer());
-    if (software) {
-      EXPECT_EQ(sdl.glRenderer(), "") << "a forced software window tried GL";
+    bool gpu = rt::WindowRenderer::hasGpuDevice();
+    bool drawsInSoftware = software || !gpu || rt::WindowRenderer::isSoftwareRasteriser(sdl.glRenderer());
+    if (software || !gpu) {
+      EXPECT_EQ(sdl.glRenderer(), "") << "GL was tried where it cannot help";
     }
     if (!drawsInSoftware) {
       EXPECT_NE(window->backendName(), "software") << sdl.glRenderer();
