@@ -89,11 +89,14 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view)
   }
   window_ = openWindow(settings);
   // With no GPU device at all GL could only be drawn on the CPU: no need to start it to find that out.
-  if (!settings.forceSoftware && hasGpuDevice()) {
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as it is.
+  const char* named = SDL_getenv("SDL_RENDER_DRIVER");
+  bool chosen = named && *named;
+  if (!settings.forceSoftware && (chosen || hasGpuDevice())) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
       logLine(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    } else if (glRenderer_ = currentGlRenderer(renderer_); isSoftwareRasteriser(glRenderer_)) {
+    } else if (glRenderer_ = currentGlRenderer(renderer_); !chosen && isSoftwareRasteriser(glRenderer_)) {
       // GL drawn by the CPU costs more than SDL's own software renderer blitting into the window, and keeps
       // a compiler and a pool of threads alive: start again without GL.
       logLine("GL is drawn in software here (" + glRenderer_ + "); drawing with SDL's software renderer");
