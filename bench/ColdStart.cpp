@@ -26,7 +26,8 @@ extern char** environ;
 namespace {
 
 double nowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 /// Milliseconds from the spawn to the frame, or nothing when the program ended or took over 20 s.
@@ -90,18 +91,25 @@ int main(int argc, char** argv) {
   std::string renderer = "software";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
-    else if (a == "--renderer" && i + 1 < argc) renderer = argv[++i];
-    else if (a == "--") { extra.assign(argv + i + 1, argv + argc); break; }
-    else programs.push_back(a);
+    if (a == "--rounds" && i + 1 < argc)
+      rounds = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--renderer" && i + 1 < argc)
+      renderer = argv[++i];
+    else if (a == "--") {
+      extra.assign(argv + i + 1, argv + argc);
+      break;
+    } else
+      programs.push_back(a);
   }
   if (programs.size() != 2) {
-    std::fprintf(stderr, "usage: cold_start DURAR TRIVIAL_WINDOW [--rounds N] [--renderer software|auto] [-- ...]\n");
+    std::fprintf(stderr,
+                 "usage: cold_start DURAR TRIVIAL_WINDOW [--rounds N] [--renderer software|auto] [-- ...]\n");
     return 2;
   }
   auto data = std::filesystem::temp_directory_path() / ("durar-cold-start-" + std::to_string(getpid()));
-  std::vector<std::string> game{programs[0], "--window", "1280x768", "--data-dir", data.string(), "--renderer",
-                                renderer, "--ads-url", "http://127.0.0.1:1/zovAD.xml"};
+  std::vector<std::string> game{programs[0],  "--window",    "1280x768",
+                                "--data-dir", data.string(), "--renderer",
+                                renderer,     "--ads-url",   "http://127.0.0.1:1/zovAD.xml"};
   game.insert(game.end(), extra.begin(), extra.end());
   std::vector<std::string> trivial{programs[1], renderer, "1280x768"};
   std::vector<std::string> env{"DURAR_NOTE_FIRST_FRAME=1", "SDL_AUDIODRIVER=dummy"};
@@ -117,7 +125,8 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(data);
   Figures g = figures(gameMs), t = figures(trivialMs);
-  std::printf("cold start to the first frame, --renderer %s, %d rounds (median, range):\n", renderer.c_str(), rounds);
+  std::printf("cold start to the first frame, --renderer %s, %d rounds (median, range):\n", renderer.c_str(),
+              rounds);
   std::printf("  durar           %6.1f ms  (%.1f-%.1f)\n", g.median, g.low, g.high);
   std::printf("  trivial window  %6.1f ms  (%.1f-%.1f)\n", t.median, t.low, t.high);
   std::printf("  ratio           %6.2f\n", g.median / t.median);

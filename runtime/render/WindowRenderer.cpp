@@ -110,6 +110,11 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view)
     // Without this the window's surface is itself a GL texture on X11, which loads the GL driver anyway.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      // Some video drivers have no framebuffer of their own: their window surface can only be a texture.
+      SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
   }
   if (!renderer_) {
     std::string why = std::string("renderer: ") + SDL_GetError();
