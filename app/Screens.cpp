@@ -38,7 +38,8 @@ void registerScreens() {
       return std::shared_ptr<rt::DisplayObject>(makeQuizLevel(edition, digit));
     });
   });
-  // Play on the title page opens the map, and the map's Home the title page.
+  // The chooser leads to the title page, Play on the title page opens the map, and the map's Home the title page.
+  ZOVa_SceneMain::preloadFrom("ChooseLanguage", ZOVa_TitlePage::symbolNames());
   ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());
   ZOVa_SceneMain::preloadFrom("SceneUnit", ZOVa_TitlePage::symbolNames());
 }

@@ -110,7 +110,7 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-/// Each iteration is a fresh game: title page, Play (first visit of the map), Home, Play (return).
+/// Each iteration is a fresh game: the language chooser, title page, Play (first visit of the map), Home, Play (return).
 /// Counters are medians over the iterations, in milliseconds; "*_ratio" is a switch frame over a normal
 /// frame of the screen switched to; "*_worst_ms" is the slowest frame of a stay and "*_late" the number of its
 /// frames over 16.7 ms (on the title page the map's pictures are decoded ahead in idle time).
@@ -125,6 +125,8 @@ void BM_ScreenSwitch(benchmark::State& state, bool window, bool decodeAhead) {
       state.SkipWithError(e.what());
       return;
     }
+    // A moment on the language chooser, whose idle time decodes the title page ahead, then a language.
+    game->stay(4);
     runs["title_first_ms"].push_back(game->switchTo("Home"));
     Game::Stay title = game->stay();
     double first = game->switchTo("Menu");

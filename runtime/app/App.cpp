@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -226,6 +227,8 @@ int App::run() {
   double last = Clock::wallMs();
   double deadline = last;
   invalidate();
+  // For the cold-start benchmark: when the first frame is shown, on the same clock as its own.
+  bool noteFirstFrame = std::getenv("DURAR_NOTE_FIRST_FRAME") != nullptr;
   while (!exitRequested_) {
     double frameStart = Clock::wallMs();
     pumpWindowEvents();
@@ -235,7 +238,10 @@ int App::run() {
     last = frameStart;
     // Screens change under a still pointer: the cursor follows what is there now.
     input_->refreshCursor();
-    presentIfChanged();
+    if (presentIfChanged() && noteFirstFrame) {
+      noteFirstFrame = false;
+      std::fprintf(stderr, "first frame presented at %.3f ms\n", Clock::wallMs());
+    }
     // Each frame has its deadline a frame after the last one's, so the rate holds at 60 (clips move a frame a
     // tick) whatever a frame cost: a frame that woke or ran late is made up by the next ones starting sooner.
     // After a real stall (a dragged window, a breakpoint) the count starts again from now instead.

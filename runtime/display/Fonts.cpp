@@ -78,7 +78,21 @@ Fonts::Settings settingsFromEnvironment() {
 
 Fonts::Fonts(App&) : Fonts(settingsFromEnvironment()) {}
 
-Fonts::Fonts(Settings settings) {
+std::vector<Fonts::KnownFile> Fonts::debianFiles() {
+  const std::string andika = "/usr/share/fonts/truetype/andika/", wenkai = "/usr/share/fonts/truetype/lxgw-wenkai/",
+                    noto = "/usr/share/fonts/opentype/noto/";
+  // In Noto's collections the faces are JP, KR, SC, TC, HK: simplified Chinese is the third.
+  return {
+      {kBodyFamily, false, andika + "Andika-Regular.ttf", 0},
+      {kBodyFamily, true, andika + "Andika-Bold.ttf", 0},
+      {kChineseFamily, false, wenkai + "LXGWWenKai-Regular.ttf", 0},
+      {kChineseFamily, true, wenkai + "LXGWWenKai-Bold.ttf", 0},
+      {kFallbackFamily, false, noto + "NotoSansCJK-Regular.ttc", 2},
+      {kFallbackFamily, true, noto + "NotoSansCJK-Bold.ttc", 2},
+  };
+}
+
+Fonts::Fonts(Settings settings) : systemFonts_(settings.systemFonts), known_(std::move(settings.knownFiles)) {
   if (TTF_Init() != 0) logOnce("ttf-init", std::string("cannot start SDL_ttf: ") + TTF_GetError());
   if (!settings.fontDir.empty()) {
     std::error_code ec;
@@ -93,10 +107,16 @@ Fonts::Fonts(Settings settings) {
         logOnce("font-dir:" + settings.fontDir, "cannot read the fonts in " + settings.fontDir);
     }
   }
-  if (settings.systemFonts) {
-    system_ = FcInitLoadConfigAndFonts();
-    if (!system_) logOnce("fontconfig", "fontconfig could not load its configuration; only DURAR_FONT_DIR is searched");
+}
+
+FcConfig* Fonts::systemConfig() {
+  if (system_ || !systemFonts_ || systemFailed_) return system_;
+  system_ = FcInitLoadConfigAndFonts();
+  if (!system_) {
+    systemFailed_ = true;
+    logOnce("fontconfig", "fontconfig could not load its configuration; only DURAR_FONT_DIR is searched");
   }
+  return system_;
 }
 
 Fonts::~Fonts() {
@@ -110,35 +130,50 @@ Fonts::~Fonts() {
 }
 
 bool Fonts::findFamily(const std::string& family, bool bold, Found& out) {
-  for (FcConfig* config : {override_, system_}) {
-    if (!config) continue;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
-    FcFontSet* set = FcFontList(config, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    if (!set) continue;
-    // Upright before italic, then the weight nearest to the one asked for; the path breaks ties so the
-    // choice does not depend on the order fontconfig lists files in.
-    bool found = false;
-    std::tuple<int, int, std::string> best;
-    for (int i = 0; i < set->nfont; ++i) {
-      FcPattern* p = set->fonts[i];
-      std::string path = patternString(p, FC_FILE);
-      if (path.empty()) continue;
-      int weight = patternInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
-      auto rank = std::make_tuple(patternInt(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN ? 1 : 0,
-                                  std::abs(weight - targetWeight(bold)), path);
-      if (found && rank >= best) continue;
-      found = true;
-      best = rank;
-      out = {patternString(p, FC_FAMILY), path, patternInt(p, FC_INDEX, 0), weight};
-    }
-    FcFontSetDestroy(set);
-    if (found) return true;
+  if (override_ && findIn(override_, family, bold, out)) return true;
+  if (systemFonts_ && findKnown(family, bold, out)) return true;
+  FcConfig* system = systemConfig();
+  return system && findIn(system, family, bold, out);
+}
+
+bool Fonts::findKnown(const std::string& family, bool bold, Found& out) const {
+  std::string wanted = lowered(family);
+  for (const KnownFile& k : known_) {
+    if (k.bold != bold || lowered(k.family) != wanted) continue;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(k.path, ec)) continue;
+    out = {k.family, k.path, k.index, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR};
+    return true;
   }
   return false;
+}
+
+bool Fonts::findIn(FcConfig* config, const std::string& family, bool bold, Found& out) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
+  FcFontSet* set = FcFontList(config, pattern, objects);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  if (!set) return false;
+  // Upright before italic, then the weight nearest to the one asked for; the path breaks ties so the
+  // choice does not depend on the order fontconfig lists files in.
+  bool found = false;
+  std::tuple<int, int, std::string> best;
+  for (int i = 0; i < set->nfont; ++i) {
+    FcPattern* p = set->fonts[i];
+    std::string path = patternString(p, FC_FILE);
+    if (path.empty()) continue;
+    int weight = patternInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    auto rank = std::make_tuple(patternInt(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN ? 1 : 0,
+                                std::abs(weight - targetWeight(bold)), path);
+    if (found && rank >= best) continue;
+    found = true;
+    best = rank;
+    out = {patternString(p, FC_FAMILY), path, patternInt(p, FC_INDEX, 0), weight};
+  }
+  FcFontSetDestroy(set);
+  return found;
 }
 
 Fonts::FaceId Fonts::addFace(const Found& found, bool bold) {
@@ -176,7 +211,7 @@ Fonts::FaceId Fonts::resolveChain(const std::string& family, bool bold) {
     logOnce("font:" + lowered(candidate), "font family '" + candidate + "' is not installed; using the next face");
   }
   // Whatever the system offers as its plain sans face.
-  if (system_) {
+  if (systemConfig()) {
     auto found = bestSystemMatch(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif")), bold);
     if (found)
       if (FaceId id = addFace(*found, bold); id != NONE) return id;
@@ -232,7 +267,7 @@ std::optional<Fonts::Found> Fonts::bestSystemMatch(FcPattern* pattern, bool bold
 }
 
 Fonts::FaceId Fonts::systemFaceFor(char32_t cp, bool bold) {
-  if (!system_) return NONE;
+  if (!systemConfig()) return NONE;
   FcPattern* pattern = FcPatternCreate();
   FcCharSet* chars = FcCharSetCreate();
   FcCharSetAddChar(chars, cp);

@@ -23,7 +23,9 @@ class App;
 /// keeps them open. Roles name the game's faces: "body" (Andika, Latin text), "chinese" (LXGW WenKai) and
 /// "fallback" (Noto Sans CJK, for the few glyphs WenKai lacks); any other name is a family name.
 ///
-/// A folder in DURAR_FONT_DIR is searched before the system's fonts, so a build can ship its own files.
+/// A folder in DURAR_FONT_DIR is searched first, so a build can ship its own files; then the files where
+/// Debian installs the game's faces, opened by path; fontconfig's configuration (a scan of every installed
+/// font) is loaded only for what neither has: another family, a missing file, a glyph no face here has.
 /// A family that cannot be found is logged once and replaced by the next face of the chain
 /// (requested, body, chinese, fallback, the system's default sans); nothing here throws on a missing font.
 class Fonts {
@@ -31,11 +33,23 @@ class Fonts {
   using FaceId = int;
   static constexpr FaceId NONE = -1;
 
+  /// A file known to hold a family's regular or bold face.
+  struct KnownFile {
+    std::string family;
+    bool bold = false;
+    std::string path;
+    int index = 0;
+  };
+  /// Where Debian's packages put the game's faces (fonts-andika, fonts-lxgw-wenkai, fonts-noto-cjk).
+  static std::vector<KnownFile> debianFiles();
+
   struct Settings {
     /// Searched first; empty for none.
     std::string fontDir;
-    /// Whether the system's fonts (fontconfig's configuration) are searched at all.
+    /// Whether the system's fonts (the known files, then fontconfig's configuration) are searched at all.
     bool systemFonts = true;
+    /// Tried, in order, before fontconfig; a file that is not there is passed over.
+    std::vector<KnownFile> knownFiles = debianFiles();
   };
 
   /// What a face is: the file (and face index inside a collection) that fontconfig found.
@@ -79,6 +93,10 @@ class Fonts {
   /// (bounded in bytes), so text that is drawn again at the same size costs only a lookup.
   std::shared_ptr<SDL_Surface> render(FaceId face, int pixelSize, std::string_view utf8);
 
+  /// Whether fontconfig's configuration of the system's fonts has been loaded (it is, lazily, only when a
+  /// face or a glyph was not found otherwise).
+  bool systemScanned() const { return system_ != nullptr; }
+
   /// How many (face, size) pairs are open now.
   int openFontCount() const { return static_cast<int>(open_.size()); }
 
@@ -93,6 +111,10 @@ class Fonts {
     std::uint64_t lastUse = 0;
   };
   bool findFamily(const std::string& family, bool bold, Found& out);
+  static bool findIn(_FcConfig* config, const std::string& family, bool bold, Found& out);
+  bool findKnown(const std::string& family, bool bold, Found& out) const;
+  /// fontconfig's system configuration, loaded on first use; null when there is none or it is not searched.
+  _FcConfig* systemConfig();
   /// The system's best font for a pattern (which it takes and frees) at the weight asked; with `mustHave`,
   /// only a font that really has that character.
   std::optional<Found> bestSystemMatch(_FcPattern* pattern, bool bold, std::optional<char32_t> mustHave = {});
@@ -117,6 +139,8 @@ class Fonts {
   std::uint64_t useCounter_ = 0;
   _FcConfig* override_ = nullptr;
   _FcConfig* system_ = nullptr;
+  bool systemFonts_ = true, systemFailed_ = false;
+  std::vector<KnownFile> known_;
 };
 
 }  // namespace rt

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "runtime/app/Log.hpp"
@@ -18,7 +20,50 @@ namespace {
                     "); run with --headless to play without a display");
 }
 
+std::string currentGlRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+    return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
+
+bool WindowRenderer::isSoftwareRasteriser(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
+bool WindowRenderer::hasGpuDevice(const std::string& devDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // DRM devices (Mesa's and most drivers') and NVIDIA's own nodes.
+  if (fs::is_directory(fs::path(devDir) / "dri", ec)) return true;
+  for (const auto& entry : fs::directory_iterator(devDir, ec))
+    if (entry.path().filename().string().rfind("nvidia", 0) == 0) return true;
+  return false;
+}
+
+SDL_Window* WindowRenderer::openWindow(const WindowSettings& settings) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(1, settings.width), std::max(1, settings.height), flags);
+  if (!window) {
+    std::string why = std::string("window: ") + SDL_GetError();
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("%s", why.c_str());
+    fail("SDL");
+  }
+  return window;
+}
 
 WindowRenderer::WindowRenderer(const WindowSettings& settings, int stageWidth, int stageHeight)
     : WindowRenderer(settings, Rect{0, 0, double(stageWidth), double(stageHeight)}) {}
@@ -42,21 +87,35 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view)
     SDL_SetError("no display found; SDL could only offer its invisible \"%s\" driver", driver);
     fail("SDL video");
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, settings.width), std::max(1, settings.height), flags);
-  if (!window_) {
-    std::string why = std::string("window: ") + SDL_GetError();
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_SetError("%s", why.c_str());
-    fail("SDL");
-  }
-  if (!settings.forceSoftware) {
+  window_ = openWindow(settings);
+  // With no GPU device at all GL could only be drawn on the CPU: no need to start it to find that out.
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as it is.
+  const char* named = SDL_getenv("SDL_RENDER_DRIVER");
+  bool chosen = named && *named;
+  if (!settings.forceSoftware && (chosen || hasGpuDevice())) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) logLine(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    if (!renderer_) {
+      logLine(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    } else if (glRenderer_ = currentGlRenderer(renderer_); !chosen && isSoftwareRasteriser(glRenderer_)) {
+      // GL drawn by the CPU costs more than SDL's own software renderer blitting into the window, and keeps
+      // a compiler and a pool of threads alive: start again without GL.
+      logLine("GL is drawn in software here (" + glRenderer_ + "); drawing with SDL's software renderer");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_DestroyWindow(window_);
+      window_ = openWindow(settings);
+    }
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    // Without this the window's surface is itself a GL texture on X11, which loads the GL driver anyway.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      // Some video drivers have no framebuffer of their own: their window surface can only be a texture.
+      SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
   if (!renderer_) {
     std::string why = std::string("renderer: ") + SDL_GetError();
     SDL_DestroyWindow(window_);

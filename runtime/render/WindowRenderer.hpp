@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "runtime/render/Renderer.hpp"
 #include "runtime/render/SdlCanvas.hpp"
@@ -9,7 +11,9 @@ namespace rt {
 class EventDispatcher;
 
 /// Draws into a resizable window (or full screen), letterboxing the view of the stage into it: accelerated
-/// where SDL finds a GPU renderer, SDL's software renderer otherwise.
+/// where SDL finds a GPU renderer, SDL's software renderer otherwise, and also where the GL driver itself
+/// draws on the CPU (llvmpipe and the like): there SDL's software renderer is cheaper. The software renderer
+/// presents through the window system's own framebuffer, never through GL.
 class WindowRenderer : public Renderer {
  public:
   /// Throws WindowError when no window or renderer can be made.
@@ -34,17 +38,25 @@ class WindowRenderer : public Renderer {
   SDL_Renderer* sdlRenderer() const override { return renderer_; }
   std::string backendName() const override { return backend_; }
   SdlCanvas& canvas() { return *canvas_; }
+  /// The GL driver's renderer string when a GL renderer was tried ("llvmpipe (LLVM 15.0.6, 256 bits)"), else "".
+  const std::string& glRenderer() const { return glRenderer_; }
+  /// Whether a GL renderer string names a driver that rasterises on the CPU.
+  static bool isSoftwareRasteriser(std::string_view glRenderer);
+  /// Whether the machine has a GPU device node under `devDir` (a DRM folder or NVIDIA's nodes). Without one,
+  /// GL would be drawn on the CPU: auto then draws in software without trying GL.
+  static bool hasGpuDevice(const std::string& devDir = "/dev");
   void texturesLost() override { canvas_->dropTextures(); }
   std::size_t textureBytes() const override { return canvas_->textureBytes(); }
 
  private:
   void refreshSize();
+  SDL_Window* openWindow(const WindowSettings& settings);
   Rect view_;
   bool ownsVideo_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
-  std::string backend_;
+  std::string backend_, glRenderer_;
   Letterbox windowBox_, deviceBox_;
   std::weak_ptr<const EventDispatcher> lastStage_;
 };

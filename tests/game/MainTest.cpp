@@ -238,6 +238,22 @@ TEST_F(GameStart, TheMapIsDecodedAheadOnTheTitlePageAndNothingIsDecodedOnReturns
   }
 }
 
+TEST_F(GameStart, TheTitlePageIsDecodedAheadOnTheLanguageChooser) {
+  start("Android");
+  auto& library = app->service<rt::Library>();
+  auto go = [this](const char* key) {
+    ZOVEvent::dispatcher().dispatchEvent(ZOVEvent(ZOVEvent::CHANGE_PACK, std::string(key)));
+    frames(2);
+  };
+  go("ChooseLanguage");
+  EXPECT_GT(library.preloadsQueued(), 0u) << "the chooser queues the title page's pictures";
+  app->runIdle(60000);
+  EXPECT_EQ(library.preloadsQueued(), 0u);
+  const auto decoded = library.pictures().decodes();
+  go("Home");
+  EXPECT_EQ(library.pictures().decodes(), decoded) << "the title page opens on pictures decoded ahead";
+}
+
 /// Every picture shown under `root` that was read from a file whose path ends with `tail`.
 std::vector<std::weak_ptr<rt::BitmapData>> picturesOf(const rt::DisplayObject& root, const std::string& tail) {
   std::vector<std::weak_ptr<rt::BitmapData>> found;

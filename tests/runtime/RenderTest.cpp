@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -673,6 +675,74 @@ TEST(Render, WindowLetterboxesTheView) {
   SDL_Rect beyond{600, 40, 1, 1};  // stage x 180, in the bar right of the view
   ASSERT_EQ(SDL_RenderReadPixels(window->sdlRenderer(), &beyond, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0);
   EXPECT_EQ(px & 0xFFFFFF, BG) << "nothing past the view is drawn in the bars";
+}
+
+TEST(Render, TellsGlDrawnOnTheCpuFromAGpu) {
+  struct Case {
+    const char* glRenderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rt::WindowRenderer::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+
+  // Without a GPU device node GL is not even tried.
+  struct Dev {
+    std::vector<std::string> dirs, files;
+    bool gpu;
+  } devs[] = {{{"dri"}, {"null"}, true}, {{}, {"nvidia0", "nvidiactl"}, true}, {{"input", "shm"}, {"null", "fb0"}, false}};
+  for (const Dev& d : devs) {
+    rt::test::TempDir dev;
+    for (const auto& name : d.dirs) std::filesystem::create_directory(dev.path() / name);
+    for (const auto& name : d.files) std::ofstream(dev.path() / name).put('x');
+    EXPECT_EQ(rt::WindowRenderer::hasGpuDevice(dev.str()), d.gpu) << (d.dirs.empty() ? d.files[0] : d.dirs[0]);
+  }
+  EXPECT_FALSE(rt::WindowRenderer::hasGpuDevice("/no/such/dev"));
+}
+
+TEST(Render, SoftwareDrawingNeverAsksForGl) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
+#endif
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  for (bool software : {true, false}) {
+    SCOPED_TRACE(software ? "software" : "auto");
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    rt::Renderer::WindowSettings settings;
+    settings.width = 64, settings.height = 48, settings.forceSoftware = software;
+    std::unique_ptr<rt::Renderer> window;
+    try {
+      window = rt::Renderer::createWindow(settings, 64, 48);
+    } catch (const rt::WindowError& e) {
+      GTEST_SKIP() << e.what();
+    }
+    auto& sdl = static_cast<rt::WindowRenderer&>(*window);
+    bool gpu = rt::WindowRenderer::hasGpuDevice();
+    bool drawsInSoftware = software || !gpu || rt::WindowRenderer::isSoftwareRasteriser(sdl.glRenderer());
+    if (software || !gpu) {
+      EXPECT_EQ(sdl.glRenderer(), "") << "GL was tried where it cannot help";
+    }
+    if (!drawsInSoftware) {
+      EXPECT_NE(window->backendName(), "software") << sdl.glRenderer();
+      continue;
+    }
+    EXPECT_EQ(window->backendName(), "software") << sdl.glRenderer();
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    EXPECT_STREQ(hint ? hint : "(unset)", "0") << "the window's surface would be a GL texture";
+    EXPECT_EQ(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_OPENGL, 0u);
+    auto stage = std::make_shared<Stage>(64, 48);
+    stage->addChild(rect(0, 0, 32, 48, 0xFF0000));
+    window->renderStage(*stage);
+    window->present();
+    EXPECT_TRUE(near(*window->snapshot(), 10, 10, 0xFF0000, 2));
+  }
 }
 
 class RenderAppTest : public rt::test::TestApp {};

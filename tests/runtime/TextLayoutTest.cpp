@@ -336,6 +336,45 @@ TEST(Fonts, FontFolderIsSearchedFirst) {
   EXPECT_EQ(fonts.info(fonts.face("chinese")).family, "LXGW WenKai") << "what the folder lacks comes from the system";
 }
 
+TEST(Fonts, TheListedFilesOpenWithoutAScanOfTheSystemsFonts) {
+  rt::test::TempDir dir;
+  std::filesystem::copy_file("/usr/share/fonts/truetype/andika/Andika-Regular.ttf", dir.path() / "Mine.ttf");
+  const std::string andika = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+  struct Case {
+    const char* what;
+    std::string fontDir;
+    std::vector<Fonts::KnownFile> known;
+    std::string bodyPath;
+    bool scans;
+  } cases[] = {
+      {"the listed files", "", Fonts::debianFiles(), andika, false},
+      {"a font folder first", dir.str(), Fonts::debianFiles(), (dir.path() / "Mine.ttf").string(), false},
+      {"a listed file missing", "", {{"Andika", false, (dir.path() / "Gone.ttf").string(), 0}}, andika, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fonts::Settings settings;
+    settings.fontDir = c.fontDir;
+    settings.knownFiles = c.known;
+    Fonts fonts(settings);
+    Fonts::FaceId body = fonts.face("body");
+    ASSERT_NE(body, Fonts::NONE);
+    EXPECT_EQ(fonts.info(body).path, c.bodyPath);
+    EXPECT_NE(fonts.font(body, 24), nullptr);
+    if (c.scans) {
+      EXPECT_TRUE(fonts.systemScanned()) << "a missing file is looked for through fontconfig";
+      continue;
+    }
+    for (const char* role : {"chinese", "fallback"})
+      for (bool bold : {false, true}) ASSERT_NE(fonts.face(role, bold), Fonts::NONE) << role << bold;
+    EXPECT_NE(fonts.face("body", true), body);
+    EXPECT_EQ(fonts.info(fonts.face("fallback")).family, "Noto Sans CJK SC");
+    EXPECT_TRUE(fonts.provides(fonts.face("fallback"), U'\u4F60')) << "the collection's simplified Chinese face";
+    EXPECT_NE(fonts.faceFor(U'\u4F60', {fonts.face("chinese")}), Fonts::NONE);
+    EXPECT_FALSE(fonts.systemScanned()) << "the game's faces need no scan";
+  }
+}
+
 TEST(Fonts, WithNoFontsAtAllTextIsEmptyButLaidOut) {
   rt::test::TempDir empty;
   testing::internal::CaptureStderr();
