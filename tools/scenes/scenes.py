@@ -366,7 +366,7 @@ def scene_d1(svg, rng):
     details.moss(svg, rng, 0, H * 0.8, W, H, 30, ["#4E6A2A", "#5E7A34", "#3E5A22"], 8, 22)
     details.woodlouse(svg, 500, 640, 1.1, 160, "#6A6660")
     details.banded_snail(svg, 470, 300, 0.85, -1, "#E8D890", "#4A3020", "#B8A890")
-    details.spider_on_thread(svg, 120, 720, -10, 1.1, "#3A3028", "#D8C8A0")
+    details.spider_on_thread(svg, 575, 700, 360, 1.1, "#3A3028", "#D8C8A0")
     look = {"body": "#F2F0E6", "light": "#FFFFFA", "dark": "#3E3A34", "antenna": "#5A5048"}
     out = trunk_moth(svg, rng, look, "pepper", 7, 190, 255, 14, 1.3)
     ground.light(svg, (0.1, 0.1), strength=0.35)
@@ -428,6 +428,8 @@ def scene_d3(svg, rng):
     svg.add('<rect x="0" y="%s" width="%d" height="%s" fill="%s"/>' % (
         f(H * 0.72), W, f(H * 0.28), svg.linear([(0, "#2A2824", 0), (0.5, "#2A2824", 0.6), (1, "#1A1814", 0.9)])))
     ground.lichen(svg, rng, 0, 0, W, H, 60, ["#A8AC98", "#C8CCB8", "#B8B4A0"], 3, 8)
+    # the shadows of leaves overhead dapple the trunk
+    details.leaf_shadows(svg, rng, 0, 0, W, H * 0.75, 22, 70, "#2A3A30", 0.16)
     details.woodlouse(svg, 140, 820, 1.1, 10, "#8A8884")
     details.hoverfly(svg, 120, 200, 1.4, 30)
     details.feather(svg, 340, 860, 70, -10, "#6A6460", "#4A4440")
