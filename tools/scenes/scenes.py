@@ -622,7 +622,7 @@ def scene_i1(svg, rng):
         svg.add('<ellipse cx="%s" cy="%s" rx="9" ry="13" fill="#C84A6A" transform="rotate(30 %s %s)"/>' % (x, y, x, y))
     plants.twig(svg, rng, [(-20, 330), (150, 312), (300, 300), (460, 280)], 10, 6, "#6B5A3E")
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
-                {"body": "#3A7A34", "light": "#8CC070", "dark": "#285A28", "throat": "#B8C850", "belly": "#A8B890"}, 0.45)
+                {"body": "#3A7A34", "light": "#8CC070", "dark": "#285A28", "throat": "#B8C850", "belly": "#A8B890"}, 0.6)
     out = place(svg, rng, "whiteeye", look, bx, by, -5, 1.3, shadow=0.3)
     fg_open(svg)
     for x, y, a in ((200, 330, -20), (215, 205, 20), (345, 318, 200)):
