@@ -16,6 +16,8 @@
 #include "game/shell/ZOVEvent.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/app/App.hpp"
+#include "runtime/app/InputRouter.hpp"
+#include "runtime/anim/Clock.hpp"
 
 namespace bench {
 
@@ -43,6 +45,21 @@ inline std::unique_ptr<rt::App> openGameApp(const std::string& dataName) {
   durar::TaloTimer::removeAll();
   durar::ZOVa_SceneMain::unregisterAll();
   return app;
+}
+
+/// Runs `frame` for `ms` of game time, a frame at a time.
+inline void wait(double ms, const std::function<void()>& frame) {
+  for (double t = 0; t < ms; t += rt::Clock::FRAME_MS) frame();
+}
+
+/// A press and a release at the middle of `object`, each followed by a frame, as a finger taps.
+inline void tap(rt::App& app, const rt::DisplayObject& object, const std::function<void()>& frame) {
+  const rt::Rect box = object.getBounds(nullptr);
+  const rt::Point p{box.x + box.width / 2, box.y + box.height / 2};
+  app.input().press(p);
+  frame();
+  app.input().release(p);
+  frame();
 }
 
 /// The whole game started on the built assets with fresh game-wide state and an empty data folder (a temp

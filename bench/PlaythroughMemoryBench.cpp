@@ -114,17 +114,8 @@ class Playthrough {
     }
     shownPeak_ = std::max(shownPeak_, bench::residentMib());
   }
-  void wait(double ms) {
-    for (double t = 0; t < ms; t += rt::Clock::FRAME_MS) frame();
-  }
-  void tap(const rt::DisplayObject& object) {
-    rt::Rect box = object.getBounds(nullptr);
-    rt::Point p{box.x + box.width / 2, box.y + box.height / 2};
-    app_->input().press(p);
-    frame();
-    app_->input().release(p);
-    frame();
-  }
+  void wait(double ms) { bench::wait(ms, [this] { frame(); }); }
+  void tap(const rt::DisplayObject& object) { bench::tap(*app_, object, [this] { frame(); }); }
   rt::DisplayObject* current() {
     auto found = findNamed(app_->stagePtr(), "sceneMain");
     auto* switcher = dynamic_cast<durar::ZOVa_SceneMain*>(found.get());

@@ -144,17 +144,8 @@ class QuizRun {
     app_->render();
     notePictures(app_->stagePtr());
   }
-  void wait(double ms) {
-    for (double t = 0; t < ms; t += rt::Clock::FRAME_MS) frame();
-  }
-  void tap(const rt::DisplayObject& object) {
-    rt::Rect box = object.getBounds(nullptr);
-    rt::Point p{box.x + box.width / 2, box.y + box.height / 2};
-    app_->input().press(p);
-    frame();
-    app_->input().release(p);
-    frame();
-  }
+  void wait(double ms) { bench::wait(ms, [this] { frame(); }); }
+  void tap(const rt::DisplayObject& object) { bench::tap(*app_, object, [this] { frame(); }); }
   void notePictures(const std::shared_ptr<rt::DisplayObject>& node) {
     if (auto* bitmap = dynamic_cast<rt::Bitmap*>(node.get()); bitmap && bitmap->bitmapData())
       seen_.try_emplace(bitmap->bitmapData().get(), bitmap->bitmapData());
