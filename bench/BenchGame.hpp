@@ -15,9 +15,9 @@
 #include "game/shell/Main.hpp"
 #include "game/shell/ZOVEvent.hpp"
 #include "game/shell/ZOVa_SceneMain.hpp"
+#include "runtime/anim/Clock.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/InputRouter.hpp"
-#include "runtime/anim/Clock.hpp"
 
 namespace bench {
 
