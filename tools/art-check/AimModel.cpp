@@ -17,6 +17,7 @@
 #include "runtime/display/BitmapData.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/library/Library.hpp"
+#include "tools/art-check/Raster.hpp"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +26,7 @@ namespace {
 constexpr int kAimPoints = 2000, kTapsPerPoint = 5;
 constexpr std::uint32_t kSeed = 20270103;
 
-struct Line {
-  std::string key, path;
-  std::vector<std::string> creatures;
-};
+using Line = raster::PictureLine;
 
 /// A creature as drawn: which pixels of the picture it covers.
 struct Silhouette {
@@ -44,19 +42,11 @@ Silhouette silhouette(const std::string& rsvg, std::string svg, const std::strin
                       "opacity: 1 !important } #" + id + " [fill=\"none\"] { fill: none !important } #" + id +
                       " [stroke=\"none\"] { stroke: none !important }</style>";
   if (size_t at = svg.find("<defs>"); at != std::string::npos) svg.insert(at, style);
-  fs::path svgFile = base.string() + ".svg", png = base.string() + ".png";
-  std::ofstream(svgFile, std::ios::binary) << svg;
-  std::string cmd = "'" + rsvg + "' --format=png --output='" + png.string() + "' '" + svgFile.string() + "' 2>/dev/null";
+  const raster::Image image = raster::render(rsvg, svg, base);
   Silhouette out;
-  if (std::system(cmd.c_str()) != 0) return out;
-  auto data = rt::BitmapData::load(png.string());
-  if (!data) return out;
-  out.w = data->pixelWidth(), out.h = data->pixelHeight();
-  out.on.resize(static_cast<size_t>(out.w) * out.h);
-  for (int y = 0; y < out.h; ++y)
-    for (int x = 0; x < out.w; ++x) {
-      out.on[static_cast<size_t>(y) * out.w + x] = (data->pixel(x, y) >> 24) >= 96;
-    }
+  out.w = image.w, out.h = image.h;
+  out.on.resize(image.px.size());
+  for (size_t i = 0; i < image.px.size(); ++i) out.on[i] = (image.px[i] >> 24) >= 96;
   return out;
 }
 
@@ -116,22 +106,8 @@ AimModel::AimModel(std::string artDir, std::string libraryDir, std::string built
     : artDir_(std::move(artDir)), libraryDir_(std::move(libraryDir)), builtDir_(std::move(builtDir)), rsvg_(std::move(rsvg)) {}
 
 void AimModel::measure(const std::string& tableFile) {
-  std::ifstream in(tableFile);
-  if (!in) {
-    problems_.push_back(tableFile + ": cannot read the picture table");
-    return;
-  }
-  std::vector<Line> lines;
-  std::string text;
-  while (std::getline(in, text)) {
-    if (size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-    std::istringstream words(text);
-    Line line;
-    int stars = 0;
-    if (!(words >> line.key >> stars >> line.path)) continue;  // Camouflage reports malformed lines
-    for (std::string id; words >> id;) line.creatures.push_back(id);
-    lines.push_back(line);
-  }
+  std::vector<std::string> tableProblems;  // the camouflage check reports those
+  const std::vector<Line> lines = raster::readPictureTable(tableFile, tableProblems);
   fs::path tmp = fs::temp_directory_path() /
                  ("aim-model-" + std::to_string(static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count())));
   fs::create_directories(tmp);

@@ -32,11 +32,7 @@ constexpr int kRing = 30;          // width of the background ring, picture pixe
 constexpr double kMinDeltaE = 5;   // below this a creature cannot be told from its ring
 constexpr double kMaxCovered = 1.0 / 3;
 
-struct Line {
-  std::string key, path;
-  int stars = 0;
-  std::vector<std::string> creatures;
-};
+using Line = raster::PictureLine;
 
 struct Result {
   std::vector<Camouflage::Row> rows;
@@ -122,29 +118,7 @@ std::vector<T> inParallel(std::vector<std::function<T()>> jobs) {
 Camouflage::Camouflage(std::string artDir, std::string rsvg) : artDir_(std::move(artDir)), rsvg_(std::move(rsvg)) {}
 
 void Camouflage::measure(const std::string& tableFile, const OnCreature& also) {
-  std::ifstream in(tableFile);
-  if (!in) {
-    problems_.push_back(tableFile + ": cannot read the picture table");
-    return;
-  }
-  std::vector<Line> lines;
-  std::string text;
-  int number = 0;
-  while (std::getline(in, text)) {
-    ++number;
-    if (size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-    std::istringstream words(text);
-    Line line;
-    if (!(words >> line.key)) continue;
-    std::string id;
-    if (!(words >> line.stars >> line.path) || line.stars < 1 || line.stars > 3) {
-      problems_.push_back(tableFile + ":" + std::to_string(number) + ": expected KEY STARS ART_PATH CREATURE_ID...");
-      continue;
-    }
-    while (words >> id) line.creatures.push_back(id);
-    if (line.creatures.empty()) problems_.push_back(tableFile + ":" + std::to_string(number) + ": no creature named");
-    else lines.push_back(line);
-  }
+  const std::vector<Line> lines = raster::readPictureTable(tableFile, problems_);
   fs::path tmp = fs::temp_directory_path() / ("art-check-" + std::to_string(std::hash<std::string>{}(tableFile)) + "-" +
                                              std::to_string(static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count())));
   fs::create_directories(tmp);

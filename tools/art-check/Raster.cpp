@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "runtime/display/BitmapData.hpp"
 
@@ -87,6 +88,32 @@ std::vector<float> distanceTo(const std::vector<char>& mask, int w, int h) {
       if (x > 0 && y + 1 < h) v = std::min(v, at(x - 1, y + 1) + d2);
     }
   return d;
+}
+
+std::vector<PictureLine> readPictureTable(const std::string& tableFile, std::vector<std::string>& problems) {
+  std::vector<PictureLine> lines;
+  std::ifstream in(tableFile);
+  if (!in) {
+    problems.push_back(tableFile + ": cannot read the picture table");
+    return lines;
+  }
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    if (size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    std::istringstream words(text);
+    PictureLine line;
+    if (!(words >> line.key)) continue;
+    if (!(words >> line.stars >> line.path) || line.stars < 1 || line.stars > 3) {
+      problems.push_back(tableFile + ":" + std::to_string(number) + ": expected KEY STARS ART_PATH CREATURE_ID...");
+      continue;
+    }
+    for (std::string id; words >> id;) line.creatures.push_back(id);
+    if (line.creatures.empty()) problems.push_back(tableFile + ":" + std::to_string(number) + ": no creature named");
+    else lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace raster

@@ -29,6 +29,16 @@ std::string hide(std::string svg, const std::string& id);
 std::string flag(std::string svg, const std::string& id);
 bool isFlag(std::uint32_t argb);
 
+/// One line of the picture table: KEY STARS ART_PATH CREATURE_ID...
+struct PictureLine {
+  std::string key, path;
+  int stars = 0;
+  std::vector<std::string> creatures;
+};
+/// The lines of a picture table (`#` starts a comment); each malformed line, or an unreadable table, adds a
+/// message to `problems` and is left out.
+std::vector<PictureLine> readPictureTable(const std::string& tableFile, std::vector<std::string>& problems);
+
 /// Chamfer distance (in pixels, about) from every pixel to the nearest pixel of the mask.
 std::vector<float> distanceTo(const std::vector<char>& mask, int w, int h);
 
