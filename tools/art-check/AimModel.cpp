@@ -11,10 +11,8 @@
 #include <limits>
 #include <random>
 #include <numbers>
-#include <sstream>
 #include <thread>
 
-#include "runtime/display/BitmapData.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/library/Library.hpp"
 #include "tools/art-check/Raster.hpp"
