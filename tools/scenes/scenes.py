@@ -221,32 +221,6 @@ def scene_e1(svg, rng):
     return [out]
 
 
-def decoy_ladybird(svg, x, y, s, angle=0):
-    svg.add('<g transform="translate(%s %s) rotate(%s) scale(%s)">'
-            '<path d="M-4 -12l-3 -8M4 -12l3 -8" stroke="#3B2A20" stroke-width="1.6" stroke-linecap="round"/>'
-            '<path d="M-11 -4l-6 -3M-12 3l-7 1M-10 9l-6 4M11 -4l6 -3M12 3l7 1M10 9l6 4" stroke="#3B2A20" stroke-width="2" stroke-linecap="round"/>'
-            '<ellipse cx="0" cy="-10" rx="7" ry="5" fill="#3B2A20"/><circle cx="-4" cy="-11" r="1.6" fill="#FFF8E7"/><circle cx="4" cy="-11" r="1.6" fill="#FFF8E7"/>'
-            '<ellipse cx="0" cy="3" rx="12" ry="13" fill="#D8342C"/><path d="M0 -9L0 16" stroke="#3B2A20" stroke-width="1.4"/>'
-            '<circle cx="-5" cy="0" r="2.6" fill="#3B2A20"/><circle cx="5" cy="0" r="2.6" fill="#3B2A20"/>'
-            '<circle cx="-6" cy="8" r="2.2" fill="#3B2A20"/><circle cx="6" cy="8" r="2.2" fill="#3B2A20"/><circle cx="0" cy="-7" r="2" fill="#3B2A20"/>'
-            '<ellipse cx="-5" cy="-3" rx="3" ry="2" fill="#F0574A" opacity="0.8"/></g>' % (x, y, angle, s))
-
-
-def decoy_snail(svg, x, y, s):
-    svg.add('<g transform="translate(%s %s) scale(%s)">'
-            '<path d="M-30 10C-30 2 10 -2 30 4C38 8 36 14 30 14L-26 14C-30 14 -32 12 -30 10Z" fill="#C9B08A"/>'
-            '<path d="M26 4L30 -12M32 5L40 -8" stroke="#B09870" stroke-width="2.4" stroke-linecap="round"/>'
-            '<circle cx="30" cy="-12" r="2.2" fill="#3B2A20"/><circle cx="40" cy="-8" r="2.2" fill="#3B2A20"/>'
-            '<circle cx="-4" cy="-6" r="18" fill="#B5743E"/><path d="M-4 -6m-12 0a12 12 0 1 1 12 12a8 8 0 1 1 -6 -10a4 4 0 1 1 4 4" '
-            'stroke="#6B4329" stroke-width="2.6" fill="none" stroke-linecap="round"/>'
-            '<circle cx="-10" cy="-14" r="4" fill="#F0C890" opacity="0.6"/></g>' % (x, y, s))
-
-
-def decoy_dew(svg, x, y, r):
-    svg.add('<circle cx="%s" cy="%s" r="%s" fill="#E8F8FF" opacity="0.55"/><circle cx="%s" cy="%s" r="%s" fill="#FFFFFF" opacity="0.9"/>' % (
-        x, y, r, x - r * 0.35, y - r * 0.35, r * 0.3))
-
-
 def lime(svg, x, y, r):
     """A small green citrus fruit, dimpled, with a shine and its star-shaped stalk end."""
     g = svg.radial([(0, "#D8F0A0"), (0.55, "#8CC444"), (1, "#3E7A22")], 0.35, 0.3, 0.75)
