@@ -525,19 +525,18 @@ def scene_g1(svg, rng):
         plants.lily_pad(svg, rng, x, y, rng.uniform(60, 130), rng.uniform(0, 360), "#4E8A3A", "#8CC060", 0.1, squash=0.6)
     details.duckweed(svg, rng, 0, 0, W, H, 500, "#8CC050")
     # young leaves still rolled up, each about a frog's size, for the eye to stop on first
-    for x, y, a in ((300, 640, 20), (860, 300, -30), (1020, 560, 150), (180, 260, 70), (700, 520, -10), (430, 120, 160)):
+    for x, y, a in ((300, 640, 20), (860, 300, -30), (1020, 560, 150), (180, 260, 70), (700, 520, -10), (420, 380, 160)):
         details.rolled_leaf(svg, x, y, 0.8, a, "#5A9440", "#94C868")
     plants.lily_pad(svg, rng, 550, 180, 140, 200, "#4E8A3A", "#8CC060", 0, squash=0.65)
     look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
-                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "stripe": "#8CC060"}, 0.75)
+                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "stripe": "#8CC060"}, 0.15)
     # the gold of its eyes would give it away at once: they take the olive of the pads
-    look["iris"] = "#5E8038"
+    look["iris"] = "#7A9A44"
     out = place(svg, rng, "frog", look, 560, 168, -160, 0.72, shadow=0.1)
     fg_open(svg)
-    # a nearer pad over its hind legs, a reed blade across its back, duckweed all over it
-    plants.lily_pad(svg, rng, 625, 230, 105, 30, "#4E8A3A", "#8CC060", 0, squash=0.6)
-    plants.reed(svg, rng, 470, H + 20, 860, 20, 0.12, "#4E7A30", "#9BC060")
-    details.duckweed(svg, rng, 515, 140, 600, 195, 60, "#8CC050")
+    # a nearer pad over its hind legs, duckweed on its back
+    plants.lily_pad(svg, rng, 650, 262, 110, 30, "#4E8A3A", "#8CC060", 0, squash=0.6)
+    details.duckweed(svg, rng, 515, 140, 600, 195, 30, "#8CC050")
     for x in (80, 1150, 1220):
         plants.reed(svg, rng, x, H + 20, rng.uniform(500, 800), 24, rng.uniform(-0.2, 0.2), "#4E7A30", "#9BC060")
     fg_close(svg)
@@ -572,7 +571,7 @@ def scene_g2(svg, rng):
     look = camo(look, {"body": "#5E8A3A", "light": "#8AB050", "dark": "#3E6A28", "iris": "#6E8A38"}, 0.5)
     out = place(svg, rng, "frog", look, 512, 640, -86, 0.7, shadow=0.15)
     fg_open(svg)
-    for x, lean in ((474, 0.1), (610, -0.12), (200, 0.1), (350, 0.05), (530, -0.03), (498, 0.015)):
+    for x, lean in ((474, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
         plants.reed(svg, rng, x, H + 30, rng.uniform(780, 900), 22, lean, "#3E6A28", "#8AB050", 0)
     fg_close(svg)
     svg.add('<g transform="rotate(-80 320 520)">')
@@ -649,7 +648,7 @@ def scene_i2(svg, rng):
     """A clipped privet hedge in late summer: tiny leaves, clusters of black berries, an orb web with dew;
     the white-eye sits deep in a hollow on the left, leaves all round it."""
     W, H = svg.width, svg.height
-    bx, by, scale, hollow = 300, 515, 0.82, 20
+    bx, by, scale, hollow = 300, 515, 0.82, 25
     ground.wash(svg, [(0, "#B8D0A0"), (0.2, "#4A6A2A"), (1, "#1A2A10")])
     cols = ["#5A7A2A", "#4A6A24", "#6A8A30", "#7A9030"]
     plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 6600, cols, "#C8D878", 0.55, 0.25, 18)
