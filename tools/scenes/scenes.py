@@ -527,9 +527,15 @@ def scene_g1(svg, rng):
     # young leaves still rolled up, each about a frog's size, for the eye to stop on first
     for x, y, a in ((300, 640, 20), (860, 300, -30), (1020, 560, 150), (180, 260, 70), (700, 520, -10), (420, 380, 160)):
         details.rolled_leaf(svg, x, y, 0.8, a, "#5A9440", "#94C868")
-    plants.lily_pad(svg, rng, 550, 180, 140, 200, "#4E8A3A", "#8CC060", 0, squash=0.65)
+    # and clumps of duckweed on other pads, speckled like the frog's back
+    for x, y in ((250, 200), (880, 140), (1000, 420), (330, 520), (780, 640), (150, 720)):
+        details.duckweed(svg, rng, x - 45, y - 30, x + 45, y + 30, 30, "#8CC050")
+    for x, y, a in ((980, 130, 200), (760, 300, 40), (240, 420, -120)):
+        details.rolled_leaf(svg, x, y, 0.75, a, "#6A9E44", "#A8D070")
+    # the pad it sits on no larger or brighter than its neighbours, so nothing points the eye there
+    plants.lily_pad(svg, rng, 550, 180, 118, 200, "#4E8A3A", "#8CC060", 0.1, squash=0.6)
     look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
-                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "stripe": "#8CC060"}, 0.15)
+                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "stripe": "#8CC060"}, 0.35)
     # the gold of its eyes would give it away at once: they take the olive of the pads
     look["iris"] = "#7A9A44"
     out = place(svg, rng, "frog", look, 560, 168, -160, 0.72, shadow=0.1)
