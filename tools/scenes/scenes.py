@@ -570,11 +570,14 @@ def scene_g2(svg, rng):
                     "#4E7A30", "#9BC060", 0.6 * (1 - t))
     for x, h, lean in ((90, 640, 0.05), (260, 700, -0.04), (600, 720, -0.06)):
         details.bulrush(svg, x, H * 0.8, h, 1.0, lean)
+    # reeds close behind the frog, so it sits against leaves and not against the bright water
+    for x, lean in ((468, 0.03), (548, -0.02), (486, -0.04), (530, 0.05)):
+        plants.reed(svg, rng, x, H + 20, rng.uniform(760, 860), 26, lean, "#46702C", "#8AB050", 0.1)
     plants.reed(svg, rng, 505, H + 20, 880, 34, 0.02, "#4E7A30", "#9BC060", 0)
     look = camo({"body": "#8CB45A", "light": "#C4DE8C", "dark": "#4A7A30", "iris": "#B89A30", "stripe": "#D8E4B0"},
                 {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30", "iris": "#8AA848", "stripe": "#9BC060"}, 0.95)
     # the frog takes the darker green of the reeds in shade, so it does not stand out on the water
-    look = camo(look, {"body": "#5E8A3A", "light": "#8AB050", "dark": "#3E6A28", "iris": "#6E8A38"}, 0.5)
+    look = camo(look, {"body": "#5E8A3A", "light": "#8AB050", "dark": "#3E6A28", "iris": "#6E8A38"}, 0.1)
     out = place(svg, rng, "frog", look, 512, 640, -86, 0.7, shadow=0.15)
     fg_open(svg)
     for x, lean in ((474, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
