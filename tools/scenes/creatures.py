@@ -591,8 +591,9 @@ def white_eye(svg, rng, look):
     s.append('<path d="M42 -17Q50 -17 57 -13Q50 -12 42 -10Z" fill="%s"/>' % mix(dk, INK, 0.5))
     s.append('<path d="M42 -13.5Q50 -14 56 -13" stroke="%s" stroke-width="0.6" fill="none" opacity="0.6"/>' % "#FFF8E7")
     s.append('<path d="M38 -15L43 -14" stroke="%s" stroke-width="1.4" stroke-linecap="round"/>' % mix(dk, INK, 0.4))
-    s.append('<circle cx="34" cy="-15" r="5.6" fill="#FFFFFF"/>')
-    s.append('<circle cx="34" cy="-15" r="5.6" fill="none" stroke="#E6E6DA" stroke-width="0.8"/>')
+    ring = look.get("ring", "#FFFFFF")
+    s.append('<circle cx="34" cy="-15" r="5.6" fill="%s"/>' % ring)
+    s.append('<circle cx="34" cy="-15" r="5.6" fill="none" stroke="%s" stroke-width="0.8"/>' % look.get("ring_edge", "#E6E6DA"))
     s.append(_eye(34.4, -15, 3.2, "#3A2418", INK, True))
     s.append('<path d="M43 -10C42 -5 38 -1 31 1C34 -3 37 -7 39 -10Z" fill="%s"/>' % throat)
     out = [(-64, 16), (-60, 28), (-30, 22), (-10, 32), (20, 40), (34, 20), (42, -6), (58, -12), (44, -26), (30, -30),

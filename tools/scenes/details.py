@@ -492,3 +492,28 @@ def duckweed(svg, rng, x0, y0, x1, y1, n, colour="#8CC050", skip=None):
             parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" opacity="0.9"/>' % (
                 f(x + k * 4.5), f(y + (k % 2) * 2), f(rng.uniform(2.5, 4)), f(rng.uniform(1.6, 2.6)), mix(colour, "#2F5A2A", rng.uniform(0, 0.35))))
     svg.add("".join(parts))
+
+
+def rolled_leaf(svg, x, y, s=1.0, angle=0.0, colour="#5E9A3E", light="#A8D070"):
+    """A young lily leaf still rolled up, floating: a glossy green spindle about a frog's size, so the eye
+    stops on it as it would on a sitting frog."""
+    svg.add(_at(x, y, angle, s))
+    svg.add('<ellipse cx="0" cy="6" rx="40" ry="9" fill="#10281A" opacity="0.25"/>')
+    svg.add('<path d="M-44 0C-30 -14 24 -16 44 -2C26 12 -28 14 -44 0Z" fill="%s"/>' % colour)
+    svg.add('<path d="M-40 0C-24 -8 20 -10 40 -2" stroke="%s" stroke-width="3" fill="none" opacity="0.6" stroke-linecap="round"/>' % light)
+    svg.add('<path d="M-30 4C-10 8 16 6 36 0" stroke="%s" stroke-width="1.2" fill="none" opacity="0.6"/>' % mix(colour, "#10301A", 0.5))
+    svg.add("</g>")
+
+
+def white_blossoms(svg, rng, x0, y0, x1, y1, n, colour="#F4F0E0", r=4.5):
+    """Tiny four-petalled pale flowers scattered through a hedge: pale spots for the eye to stop on."""
+    parts = []
+    for _ in range(n):
+        x, y, a = rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(0, 90)
+        rr = r * rng.uniform(0.7, 1.2)
+        for k in range(4):
+            t = math.radians(a + 90 * k)
+            parts.append('<circle cx="%s" cy="%s" r="%s" fill="%s" opacity="0.9"/>' % (
+                f(x + math.cos(t) * rr * 0.7), f(y + math.sin(t) * rr * 0.7), f(rr * 0.55), colour))
+        parts.append('<circle cx="%s" cy="%s" r="%s" fill="#3A2A1A"/>' % (f(x), f(y), f(rr * 0.3)))
+    svg.add("".join(parts))

@@ -498,16 +498,26 @@ def scene_g1(svg, rng):
     for x, y in pads:
         plants.lily_pad(svg, rng, x, y, rng.uniform(60, 130), rng.uniform(0, 360), "#4E8A3A", "#8CC060", 0.1, squash=0.6)
     details.duckweed(svg, rng, 0, 0, W, H, 500, "#8CC050")
-    plants.lily_pad(svg, rng, 550, 180, 140, 200, "#4E8A3A", "#8CC060", 0, squash=0.65)
+    # young leaves still rolled up, each about a frog's size, for the eye to stop on first
+    for x, y, a in ((300, 640, 20), (860, 300, -30), (1020, 560, 150), (180, 260, 70), (700, 520, -10), (420, 380, 160)):
+        details.rolled_leaf(svg, x, y, 0.8, a, "#5A9440", "#94C868")
+    # and clumps of duckweed on other pads, speckled like the frog's back
+    for x, y in ((250, 200), (880, 140), (1000, 420), (330, 520), (780, 640), (150, 720)):
+        details.duckweed(svg, rng, x - 45, y - 30, x + 45, y + 30, 30, "#8CC050")
+    for x, y, a in ((980, 130, 200), (760, 300, 40), (240, 420, -120)):
+        details.rolled_leaf(svg, x, y, 0.75, a, "#6A9E44", "#A8D070")
+    # the pad it sits on no larger or brighter than its neighbours, so nothing points the eye there
+    plants.lily_pad(svg, rng, 550, 180, 118, 200, "#4E8A3A", "#8CC060", 0.1, squash=0.6)
     look = camo({"body": "#6EAA40", "light": "#A8D870", "dark": "#2F6B2A", "iris": "#C9A227", "stripe": "#D8E4B0"},
-                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "stripe": "#8CC060"}, 0.3)
+                {"body": "#4E8A3A", "light": "#8CC060", "dark": "#2F5A2A", "stripe": "#8CC060"}, 0.35)
     # the gold of its eyes would give it away at once: they take the olive of the pads
     look["iris"] = "#7A9A44"
-    out = place(svg, rng, "frog", look, 560, 168, -160, 0.92, shadow=0.1)
+    out = place(svg, rng, "frog", look, 560, 168, -160, 0.72, shadow=0.1)
     fg_open(svg)
-    plants.lily_pad(svg, rng, 655, 268, 110, 30, "#4E8A3A", "#8CC060", 0, squash=0.6)
-    details.duckweed(svg, rng, 500, 125, 610, 205, 24, "#8CC050")
-    for x in (80, 420, 1150, 1220):
+    # a nearer pad over its hind legs, duckweed on its back
+    plants.lily_pad(svg, rng, 650, 262, 110, 30, "#4E8A3A", "#8CC060", 0, squash=0.6)
+    details.duckweed(svg, rng, 515, 140, 600, 195, 30, "#8CC050")
+    for x in (80, 1150, 1220):
         plants.reed(svg, rng, x, H + 20, rng.uniform(500, 800), 24, rng.uniform(-0.2, 0.2), "#4E7A30", "#9BC060")
     fg_close(svg)
     plants.flower(svg, rng, 260, 560, 28, "#F49AC1", petals=8)
@@ -534,10 +544,15 @@ def scene_g2(svg, rng):
                     "#4E7A30", "#9BC060", 0.6 * (1 - t))
     for x, h, lean in ((90, 640, 0.05), (260, 700, -0.04), (600, 720, -0.06)):
         details.bulrush(svg, x, H * 0.8, h, 1.0, lean)
+    # reeds close behind the frog, so it sits against leaves and not against the bright water
+    for x, lean in ((468, 0.03), (548, -0.02), (486, -0.04), (530, 0.05)):
+        plants.reed(svg, rng, x, H + 20, rng.uniform(760, 860), 26, lean, "#46702C", "#8AB050", 0.1)
     plants.reed(svg, rng, 505, H + 20, 880, 34, 0.02, "#4E7A30", "#9BC060", 0)
     look = camo({"body": "#8CB45A", "light": "#C4DE8C", "dark": "#4A7A30", "iris": "#B89A30", "stripe": "#D8E4B0"},
                 {"body": "#9BC060", "light": "#C8E0A0", "dark": "#4E7A30", "iris": "#8AA848", "stripe": "#9BC060"}, 0.95)
-    out = place(svg, rng, "frog", look, 512, 640, -86, 0.88, shadow=0.15)
+    # the frog takes the darker green of the reeds in shade, so it does not stand out on the water
+    look = camo(look, {"body": "#5E8A3A", "light": "#8AB050", "dark": "#3E6A28", "iris": "#6E8A38"}, 0.1)
+    out = place(svg, rng, "frog", look, 512, 640, -86, 0.7, shadow=0.15)
     fg_open(svg)
     for x, lean in ((474, 0.1), (610, -0.12), (200, 0.1), (350, 0.05)):
         plants.reed(svg, rng, x, H + 30, rng.uniform(780, 900), 22, lean, "#3E6A28", "#8AB050", 0)
@@ -546,6 +561,8 @@ def scene_g2(svg, rng):
     details.banded_snail(svg, 320, 520, 0.8, 1, "#F0E0A0", "#6B4A2A")
     svg.add("</g>")
     details.hoverfly(svg, 120, 160, 1.0, -30)
+    for x, y, a in ((150, 560, 80), (300, 760, -60)):
+        details.shield_bug(svg, x, y, 1.1, a, "#5E8A34", "#A8C460")
     details.dew(svg, rng, 20, 60, 640, 600, 30, 1.5, 3.5)
     ground.light(svg, (0.15, 0.0), strength=0.3)
     return [out]
@@ -614,16 +631,19 @@ def scene_i2(svg, rng):
     """A clipped privet hedge in late summer: tiny leaves, clusters of black berries, an orb web with dew;
     the white-eye sits deep in a hollow on the left, leaves all round it."""
     W, H = svg.width, svg.height
-    bx, by, scale, hollow = 300, 515, 1.0, 30
+    bx, by, scale, hollow = 300, 515, 0.82, 25
     ground.wash(svg, [(0, "#B8D0A0"), (0.2, "#4A6A2A"), (1, "#1A2A10")])
     cols = ["#5A7A2A", "#4A6A24", "#6A8A30", "#7A9030"]
     plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 6600, cols, "#C8D878", 0.55, 0.25, 18)
     look = camo({"body": "#8A9A3A", "light": "#C4CC6A", "dark": "#4A5A22", "throat": "#E6D24A", "belly": "#D8D6C4"},
                 {"body": "#5A7A2A", "light": "#A8C060", "dark": "#3A4A1A", "throat": "#A8B040", "belly": "#98A078"}, 0.9)
+    # its white eye ring in the pale green of the leaves' lit sides: seen close, not from across the hedge
+    look["ring"] = "#C8D4A0"
+    look["ring_edge"] = "#A8B878"
     out = place(svg, rng, "whiteeye", look, bx, by, 6, scale, shadow=0.3)
     fg_open(svg)
     # a small gap at the bird's head: its eye ring and bill show, the rest is behind leaves
-    skip = lambda x, y, t: (x - bx - 30) ** 2 + (y - by + 14) ** 2 < (hollow * scale) ** 2 and t < 0.995
+    skip = lambda x, y, t: (x - bx - 30 * scale) ** 2 + (y - by + 14 * scale) ** 2 < (hollow * scale) ** 2 and t < 0.995
     plants.hedge(svg, rng, -20, -20, W + 20, H + 20, 4800, cols, "#D0E088", 0.15, 0.0, 19, skip=skip)
     # a spray of leaves right round the bird
     plants.hedge(svg, rng, bx - 80, by - 50, bx + 70, by + 45, 90, cols, "#B8C870", 0.2, 0.1, 16, skip=skip)
@@ -634,6 +654,7 @@ def scene_i2(svg, rng):
     for x, y in ((120, 300), (900, 180), (700, 480)):
         plants.flower(svg, rng, x, y, 9, "#FFF8E7", petals=4)
     details.hoverfly(svg, 620, 600, 1.0, 150)
+    details.white_blossoms(svg, rng, 40, 60, W - 40, H - 60, 26)
     ground.light(svg, (0.8, 0.05), strength=0.3, vignette=0.45)
     return [out]
 
