@@ -80,7 +80,9 @@ TEST_F(LinksOut, OnAndroidTheyLeadOnAndOnIOSTheyShowAsUnavailable) {
         EXPECT_EQ(gate != nullptr, android) << link->name << ": only a link that leads somewhere asks the grown-ups";
         if (gate) test::typeOnGate(*app, *gate, test::wrongAnswer(*gate));
         EXPECT_EQ(urls().size(), visits) << link->name;
-        if (!android) EXPECT_EQ(urlLinks().size(), logs) << link->name << ": a tap on what cannot be used is not counted";
+        if (!android) {
+          EXPECT_EQ(urlLinks().size(), logs) << link->name << ": a tap on what cannot be used is not counted";
+        }
       }
       app->stage().removeChildren();
       scene.reset();

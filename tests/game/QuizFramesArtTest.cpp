@@ -95,7 +95,9 @@ class QuizFramesArt : public rt::test::TestApp {
         if (previous_.size() == pixels.size() && previous_[i] != p) ++changed;
       }
     EXPECT_GT(drawn, w * h / 2) << name << ": the quiz's garden covers the view";
-    if (previous_.size() == pixels.size()) EXPECT_GT(changed, 400) << name << " shows nothing new";
+    if (previous_.size() == pixels.size()) {
+      EXPECT_GT(changed, 400) << name << " shows nothing new";
+    }
     previous_ = std::move(pixels);
     if (!dir) return;
     if (narrow) {

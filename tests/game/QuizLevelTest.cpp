@@ -51,11 +51,11 @@ std::vector<LevelTable> withAnswers(std::vector<LevelTable> levels) {
   }
   return levels;
 }
-const std::vector<LevelTable> kLevels = withAnswers({{"aFree", "1", "QuizAF_LV1"},
-                                                     {"aFree", "2", "QuizAF_LV2"},
-                                                     {"a1", "1", "QuizA1_LV1"},
-                                                     {"a1", "2", "QuizA1_LV2"},
-                                                     {"a1", "3", "QuizA1_LV3"}});
+const std::vector<LevelTable> kLevels = withAnswers({{"aFree", "1", "QuizAF_LV1", {}, {}},
+                                                     {"aFree", "2", "QuizAF_LV2", {}, {}},
+                                                     {"a1", "1", "QuizA1_LV1", {}, {}},
+                                                     {"a1", "2", "QuizA1_LV2", {}, {}},
+                                                     {"a1", "3", "QuizA1_LV3", {}, {}}});
 
 constexpr double kSceneX = 256;  // where the switcher puts scene x 0 on an Android stage
 // Card: 0.3 s delay and 0.75 s growth; closing 0.5 s; the sheet's fall: 0.4 s delay and 1 s.

@@ -43,11 +43,11 @@ std::vector<Level> withAnswers(std::vector<Level> levels) {
   }
   return levels;
 }
-const std::vector<Level> kLevels = withAnswers({{"QuizAF_LV1", "Find_EndTxt"},
-                                               {"QuizAF_LV2", "Find_EndTxt"},
-                                               {"QuizA1_LV1", "Find_EndTxtA1"},
-                                               {"QuizA1_LV2", "Find_EndTxtA1"},
-                                               {"QuizA1_LV3", "Find_EndTxtA1"}});
+const std::vector<Level> kLevels = withAnswers({{"QuizAF_LV1", "Find_EndTxt", {}, {}},
+                                               {"QuizAF_LV2", "Find_EndTxt", {}, {}},
+                                               {"QuizA1_LV1", "Find_EndTxtA1", {}, {}},
+                                               {"QuizA1_LV2", "Find_EndTxtA1", {}, {}},
+                                               {"QuizA1_LV3", "Find_EndTxtA1", {}, {}}});
 const char* const kLanguages[] = {"en", "tc", "sc"};
 // Where a level draws the tick of a right answer on options 1 to 3.
 const double kTickX[] = {94, 383, 673};
