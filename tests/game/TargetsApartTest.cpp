@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,23 +112,11 @@ class TargetsApart : public test::ScreenTour {
   }
 };
 
-/// The last two names of a path: enough to tell a pair wherever its screen stands.
-std::string tail(const std::string& path) {
-  const auto last = path.rfind('/');
-  const auto before = last == std::string::npos || last == 0 ? std::string::npos : path.rfind('/', last - 1);
-  return before == std::string::npos ? path : path.substr(before + 1);
-}
-
-/// Pairs still too close, to be mended in their art: on a narrow iOS screen the title page's star card, moved
-/// 16 px down, over the Play entry. A pair mended leaves this list; any other pair fails.
-const std::set<std::string> STILL_CLOSE = {"findTitlePage/bugInf_mc titlePage/btnEnter_mc"};
-
 TEST_F(TargetsApart, EveryTwoTargetsOnEveryScreenStandTwentyPixelsApart) {
   struct System {
     const char* os;
     const char* width;
   };
-  std::set<std::string> stillSeen;
   for (const System& system : {System{"Android", ""}, System{"iOS", ""}}) {
     SCOPED_TRACE(system.os);
     AppData::OperatingSystem = system.os;
@@ -137,11 +124,6 @@ TEST_F(TargetsApart, EveryTwoTargetsOnEveryScreenStandTwentyPixelsApart) {
     speak("en");
     tour([&](const std::string& where) {
       for (const Close& close : tooClose()) {
-        const std::string pair = tail(close.a) + " " + tail(close.b);
-        if (STILL_CLOSE.count(pair)) {
-          stillSeen.insert(pair);
-          continue;
-        }
         ADD_FAILURE() << system.os << ", " << where << ": " << close.a << " and " << close.b << " stand " << close.gap
                       << " px apart";
       }
@@ -149,7 +131,6 @@ TEST_F(TargetsApart, EveryTwoTargetsOnEveryScreenStandTwentyPixelsApart) {
     app->stage().removeChildren();
     scene.reset();
   }
-  for (const std::string& pair : STILL_CLOSE) EXPECT_TRUE(stillSeen.count(pair)) << pair << " are apart now: drop them from the list";
 }
 
 }  // namespace
