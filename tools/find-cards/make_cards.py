@@ -747,8 +747,8 @@ def options(doc, root):
 
 
 def sync(files, folders, root, check, tool, script):
-    """Writes `files` under `root` and removes what else lies in `folders`, or with `check` only compares them
-    and says what differs. Returns the exit status."""
+    """Writes `files` (text, or bytes where the content is bytes) under `root` and removes what else lies in
+    `folders`, or with `check` only compares them and says what differs. Returns the exit status."""
     stale = []
     for folder in folders:
         path = os.path.join(root, folder)
@@ -758,7 +758,8 @@ def sync(files, folders, root, check, tool, script):
         differ = []
         for rel, content in sorted(files.items()):
             try:
-                with open(os.path.join(root, rel), encoding="utf-8") as f:
+                binary = isinstance(content, bytes)
+                with open(os.path.join(root, rel), "rb" if binary else "r", encoding=None if binary else "utf-8") as f:
                     if f.read() != content:
                         differ.append(rel)
             except OSError:
@@ -778,7 +779,8 @@ def sync(files, folders, root, check, tool, script):
     for rel, content in files.items():
         path = os.path.join(root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
+        binary = isinstance(content, bytes)
+        with open(path, "wb" if binary else "w", encoding=None if binary else "utf-8") as f:
             f.write(content)
     print(f"{tool}: wrote {len(files)} files")
     return 0

@@ -18,6 +18,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "find-cards"))
+import make_cards as M  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 PICTURES = "tests/fuzz/corpus/ad-picture"
@@ -459,47 +462,12 @@ def build():
     return files
 
 
-def sync(files, root, check):
-    stale = []
-    for folder in (PICTURES, LIBRARY):
-        path = os.path.join(root, folder)
-        if os.path.isdir(path):
-            stale += [f"{folder}/{n}" for n in sorted(os.listdir(path)) if f"{folder}/{n}" not in files]
-    if check:
-        differ = []
-        for rel, content in sorted(files.items()):
-            try:
-                with open(os.path.join(root, rel), "rb") as f:
-                    if f.read() != content:
-                        differ.append(rel)
-            except OSError:
-                differ.append(rel)
-        for rel in differ:
-            print(f"{rel}: differs from what make_corpus.py writes")
-        for rel in stale:
-            print(f"{rel}: not written by make_corpus.py")
-        if differ or stale:
-            print("run tools/fuzz-corpus/make_corpus.py and commit what it writes")
-            return 1
-        print(f"fuzz-corpus: {len(files)} files as written")
-        return 0
-    for rel in stale:
-        os.remove(os.path.join(root, rel))
-    for rel, content in files.items():
-        path = os.path.join(root, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(content)
-    print(f"fuzz-corpus: wrote {len(files)} files")
-    return 0
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
     parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
     args = parser.parse_args()
-    return sync(build(), args.root, args.check)
+    return M.sync(build(), (PICTURES, LIBRARY), args.root, args.check, "fuzz-corpus", __file__)
 
 
 if __name__ == "__main__":

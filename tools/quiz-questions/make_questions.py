@@ -119,8 +119,8 @@ def build():
             lib[f"QuizAnswer_{kind}"] = clip
         return f"QuizAnswer_{kind}"
 
-    for level, spec in bank["levels"].items():
-        frames = spec["frames"]
+    for level, level_bank in bank["levels"].items():
+        frames = level_bank["frames"]
         if len(frames) != 5:
             raise BankError(f"{level}: {len(frames)} frames, not 5")
         children = [{"name": "sheet", "picture": "QuizSheetArt", "x": SHEET[0], "y": SHEET[1]}]
@@ -131,7 +131,7 @@ def build():
             if q["right"] not in (1, 2, 3):
                 raise BankError(f"{where}: the right answer is 1, 2 or 3")
             right_kind = q["options"][q["right"] - 1]
-            told = card_kind(spec, q["card"], af_cards, regions, a1_cards)
+            told = card_kind(level_bank, q["card"], af_cards, regions, a1_cards)
             if told != right_kind:
                 raise BankError(f"{where}: card {q['card']} tells about {told}, the right answer is {right_kind}")
             topic = f"QuizTopic_{level}_{f}"
@@ -173,8 +173,8 @@ def build():
     # The answer table the levels play by: per level clip, the right option (1 to 3) and the card of each frame.
     answers = {"comment": "Written by tools/quiz-questions/make_questions.py from questions.json: per level clip, the "
                           "right option (1 to 3, left to right) and the card shown after a right answer, frame by frame.",
-               "levels": {level: {"right": [q["right"] for q in spec["frames"]], "cards": [q["card"] for q in spec["frames"]]}
-                          for level, spec in bank["levels"].items()}}
+               "levels": {level: {"right": [q["right"] for q in level_bank["frames"]], "cards": [q["card"] for q in level_bank["frames"]]}
+                          for level, level_bank in bank["levels"].items()}}
     out.files[ANSWERS] = json.dumps(answers, ensure_ascii=False, indent=1) + "\n"
     return out.files
 
