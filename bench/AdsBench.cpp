@@ -24,6 +24,18 @@
 
 namespace {
 
+/// The bytes of the file at `path`, which is then removed.
+std::string takeFile(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[8192];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  std::remove(path.c_str());
+  return bytes;
+}
+
 // The server sends every answer in small pieces with pauses, as a poor mobile link would: a picture takes
 // a few hundred milliseconds, so frames keep running while transfers are open.
 constexpr std::size_t PIECE_BYTES = 2048;
@@ -72,14 +84,7 @@ class SlowAdServer {
     }
     std::string path = "/tmp/durar-ads-bench-noise-" + std::to_string(k) + ".png";
     rt::savePng(picture, path);
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-      char buffer[8192];
-      while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) bytes.append(buffer, n);
-      std::fclose(f);
-    }
-    std::remove(path.c_str());
-    return bytes;
+    return takeFile(path);
   }
 
   rt::test::LoopbackServer server_;
@@ -182,14 +187,7 @@ std::string largestPicture(bool jpeg) {
   std::string path = std::string("/tmp/durar-ads-bench-largest.") + (jpeg ? "jpg" : "png");
   if (jpeg) IMG_SaveJPG(picture.surface(), path.c_str(), 90);
   else rt::savePng(picture, path);
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[8192];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  std::remove(path.c_str());
-  return bytes;
+  return takeFile(path);
 }
 
 /// The structural walk that runs before every banner picture is decoded, beside the decode itself.

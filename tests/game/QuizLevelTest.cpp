@@ -26,6 +26,7 @@
 #include "runtime/media/Mixer.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "tests/game/GameTestApp.hpp"
+#include "tests/game/QuizAnswerTable.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -42,12 +43,10 @@ struct LevelTable {
 
 /// The levels by edition and digit, with their answers from the table tools/quiz-questions writes.
 std::vector<LevelTable> withAnswers(std::vector<LevelTable> levels) {
-  std::ifstream in(rt::test::sourceDir() + "/assets/data/quiz-answers.json");
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   for (auto& level : levels) {
-    if (doc.is_discarded() || !doc["levels"].contains(level.className)) continue;
-    level.right = doc["levels"][level.className]["right"].get<std::vector<int>>();
-    level.cards = doc["levels"][level.className]["cards"].get<std::vector<std::string>>();
+    auto row = test::quizAnswersOf(level.className);
+    level.right = std::move(row.right);
+    level.cards = std::move(row.cards);
   }
   return levels;
 }

@@ -3,14 +3,12 @@
 // boxes, and pictures of every question at the three device views and of every card (kept in DURAR_SHOT_DIR
 // when it is set).
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "runtime/app/DeviceView.hpp"
 #include "runtime/app/InputRouter.hpp"
@@ -20,6 +18,7 @@
 #include "runtime/display/TextField.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/render/Renderer.hpp"
+#include "tests/game/QuizAnswerTable.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace {
@@ -34,12 +33,10 @@ struct Level {
 };
 /// The levels with the answer table the level classes play by, as tools/quiz-questions writes it.
 std::vector<Level> withAnswers(std::vector<Level> levels) {
-  std::ifstream in(rt::test::sourceDir() + "/assets/data/quiz-answers.json");
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   for (auto& level : levels) {
-    if (doc.is_discarded() || !doc["levels"].contains(level.name)) continue;
-    level.right = doc["levels"][level.name]["right"].get<std::vector<int>>();
-    level.cards = doc["levels"][level.name]["cards"].get<std::vector<std::string>>();
+    auto row = durar::test::quizAnswersOf(level.name);
+    level.right = std::move(row.right);
+    level.cards = std::move(row.cards);
   }
   return levels;
 }
