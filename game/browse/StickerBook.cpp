@@ -92,10 +92,14 @@ void StickerBook::stickerTapped(const std::string& key) {
 void StickerBook::showFact(const std::string& key) {
   if (hiddenBubble) hiddenBubble->visible = false;
   // The dim takes every tap outside the card, so the stickers under it rest while the card shows.
-  factDim = std::make_shared<rt::Shape>();
+  // A container round the shape, as a shape alone is never a tap's target.
+  auto shade = std::make_shared<rt::Shape>();
+  shade->graphics().beginFill(INK, 0.55);
+  shade->graphics().drawRect(AppData::FULL_SCREEN_X, 0, 1280, 768);
+  factDim = std::make_shared<rt::Container>();
   factDim->name = "factDim";
-  factDim->graphics().beginFill(INK, 0.55);
-  factDim->graphics().drawRect(AppData::FULL_SCREEN_X, 0, 1280, 768);
+  factDim->mouseChildren = false;
+  factDim->addChild(shade);
   addChild(factDim);
   // The closing card of the level, as the level itself shows it: the creature, "Did you know?" and its fact.
   factCard = rt::App::current().service<rt::Library>().createClip("Find_EndTxt", key);

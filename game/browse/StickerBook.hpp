@@ -44,7 +44,7 @@ class StickerBook : public StageListenerMC {
   std::shared_ptr<rt::SimpleButton> btnClose;
   /// The fact card shown over the dimmed book, with the dim under it, or null.
   std::shared_ptr<rt::Clip> factCard;
-  std::shared_ptr<rt::Shape> factDim;
+  std::shared_ptr<rt::Container> factDim;
   /// The level whose card shows ("" when none).
   std::string factKey;
   /// The bubble that says a sticker is still hidden; made on the first such tap.
