@@ -174,8 +174,14 @@ void AbstractQuizA_LV::onOptionClick(const rt::DisplayObject& button) {
 void AbstractQuizA_LV::creatGuideWindow(bool right, const std::string& card) {
   const int wording = right ? 0 : Random::getIntervalRandomInteger(1, 2);
   // After a wrong answer the card shows the right one; without that card in the art, a plain wrong card.
-  teaching_ = !right && !endTxt && (endTxt = QuizWrongCard::create(wording, card)) != nullptr;
-  const std::string label = right ? card : teaching_ ? QuizWrongCard::label(wording, card) : "wrong" + std::to_string(wording);
+  teaching_ = false;
+  if (!right && !endTxt) {
+    endTxt = QuizWrongCard::create(wording, card);
+    teaching_ = endTxt != nullptr;
+  }
+  const std::string label = right       ? card
+                            : teaching_ ? QuizWrongCard::label(wording, card)
+                                        : "wrong" + std::to_string(wording);
   if (!endTxt) endTxt = library().createClip(guideWindowSymbol(), label);
   endTxt->name = "endTxt";
   endTxt->gotoAndStop(label);

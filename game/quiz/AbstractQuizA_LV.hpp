@@ -12,10 +12,10 @@
 namespace durar {
 
 /// A quiz level: a clip of the art with one frame per question, asked in a random order. A touch on one of
-/// the three answers shows a tick or a cross and a card (the question's own after a right answer, a
-/// card that shows the right answer and its fact otherwise); closing the card tears the question's sheet off, and it falls away over the
-/// next question. After the last question the level sends "loadResult" with a QuizResult, rising to the
-/// quiz shell; its back button sends "backToTable".
+/// the three answers shows a tick or a cross and a card (the question's own after a right answer; after a
+/// wrong one, a card that shows the right answer and the same fact); closing the card tears the question's
+/// sheet off, and it falls away over the next question. After the last question the level sends "loadResult"
+/// with a QuizResult, rising to the quiz shell; its back button sends "backToTable".
 ///
 /// A level class only fills the two tables (`setAnswer`); it is made complete by its `create()`, before it is
 /// added to the stage. The first Back (or leaving the stage) ends the level for good: options, card and

@@ -6,7 +6,9 @@
 
 namespace durar {
 
-std::string QuizWrongCard::symbol() { return AppData::AppName == "REDU1" ? "QuizWrongCardA1" : "QuizWrongCard"; }
+std::string QuizWrongCard::symbol() {
+  return AppData::AppName == "REDU1" ? "QuizWrongCardA1" : "QuizWrongCard";
+}
 
 std::string QuizWrongCard::label(int wording, const std::string& card) {
   return "wrong" + std::to_string(wording == 2 ? 2 : 1) + "_" + card;

@@ -24,7 +24,8 @@ namespace durar {
 namespace {
 
 constexpr double kSceneX = 256;  // where the switcher puts scene x 0 on an Android stage
-// A card grows in 0.3 s after the touch, over 0.75 s; it closes in 0.5 s; the sheet waits 0.4 s and falls 1 s.
+// A card grows in 0.3 s after the touch, over 0.75 s; it closes in 0.5 s; the sheet waits 0.4 s and falls 1
+// s.
 constexpr double kGrownMs = 1050, kCloseMs = 500, kFallMs = 1400;
 // After a wrong answer the close button comes 1.5 s after the card has grown, and pops in over 0.3 s.
 constexpr double kLookMs = 1500, kPopMs = 300;
@@ -35,7 +36,7 @@ struct Question {
   const char* digit;
   const char* level;
   int frame;
-  const char* kind;  // whose picture the card shows
+  const char* kind;     // whose picture the card shows
   const char* word[3];  // en, tc, sc: as the quiz names the creature under its picture
 };
 const char* const kLanguages[] = {"en", "tc", "sc"};
@@ -185,7 +186,8 @@ TEST_F(QuizWrongCardTest, BothWordingsComeAndTheRightAnswersCardStaysAsItWas) {
     tap(*level->optionBtnVec.at(wrongOf(*level) - 1));
     ASSERT_TRUE(level->endTxt);
     for (int wording : {1, 2})
-      if (level->endTxt->currentFrameLabel() == QuizWrongCard::label(wording, card)) labels.insert("wrong" + std::to_string(wording));
+      if (level->endTxt->currentFrameLabel() == QuizWrongCard::label(wording, card))
+        labels.insert("wrong" + std::to_string(wording));
     shell->removeChild(*level);
   }
   EXPECT_EQ(labels, (std::set<std::string>{"wrong1", "wrong2"}));
