@@ -507,8 +507,12 @@ void Find_Content::pictureClick(rt::Event& event) {
 
 void Find_Content::zoomStepAt(rt::Point at) {
   const double scale = motion_->targetScale();
-  if (scale * ZOOM_BACK_NEAR >= MAX_SCALE) motion_->zoomTo(START_SCALE, {bgXp, bgYp});
-  else motion_->zoomAbout(std::min(MAX_SCALE, scale * ZOOM_STEP), at);
+  if (scale * ZOOM_BACK_NEAR >= MAX_SCALE) {
+    motion_->zoomTo(START_SCALE, {bgXp, bgYp});
+    return;
+  }
+  const double next = scale * ZOOM_STEP;
+  motion_->zoomAbout(next * ZOOM_BACK_NEAR >= MAX_SCALE ? MAX_SCALE : next, at);
 }
 
 void Find_Content::goHome(double scale) {

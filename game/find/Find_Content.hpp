@@ -39,8 +39,9 @@ class Find_Content : public StageListenerMC {
   static constexpr double SWIPE_X = 80;
   /// A press that moves less than this stays a tap on what it pressed (a finger's jitter).
   static constexpr double TAP_SLOP = 8;
-  /// A double tap on the picture zooms in by this step (up to MAX_SCALE); one at (or within ZOOM_BACK_NEAR of)
-  /// MAX_SCALE goes back to the start view, as a step too small to see would seem to do nothing.
+  /// A double tap on the picture zooms in by this step, up to MAX_SCALE; one at MAX_SCALE goes back to the
+  /// start view. Within ZOOM_BACK_NEAR of MAX_SCALE counts as at it, as a step too small to see would seem to
+  /// do nothing: a step that would end that near goes all the way, and one from that near goes back.
   static constexpr double ZOOM_STEP = 1.5, ZOOM_BACK_NEAR = 1.05;
   /// One notch of a plain mouse wheel zooms by this factor about the pointer.
   static constexpr double WHEEL_STEP = 1.25;

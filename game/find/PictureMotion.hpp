@@ -36,12 +36,16 @@ class PictureMotion {
 
  private:
   void place(double scale, rt::Point at);
+  /// The zoom's position before the bounds held it back: a zoom that takes over from one under way starts from
+  /// there, so that a point zoomed about twice stays the same point of the picture.
+  rt::Point from() const;
 
   std::shared_ptr<rt::DisplayObject> view_;
   std::function<void()> keepInBounds_;
   rt::Motion zoom_;
   rt::Glide glide_;
   double targetScale_ = 1;
+  rt::Point unbounded_;
 };
 
 }  // namespace durar
