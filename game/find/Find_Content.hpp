@@ -22,7 +22,8 @@
 namespace durar {
 
 /// Runs one visit to a hidden-object level: the topic card, then play with the tool row (hint, answer,
-/// topic), the arrow panel (Home, Menu), zoom and drag of the picture; a find or the answer ends the level
+/// topic), the arrow panel (Home, Menu), zoom (a pinch, Ctrl+wheel, a double tap, the plain wheel) and drag of
+/// the picture, which glides on when let go while moving; a find or the answer ends the level
 /// with the creature's expression, the stars (not after the answer) and the end card with the overlay
 /// switch, the closing text and Again. Page arrows lead to the neighbouring levels from the start.
 ///

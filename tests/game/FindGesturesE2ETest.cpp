@@ -95,6 +95,6 @@ TEST_P(FindGesturesE2E, DoubleTapWheelAndFling) {
 INSTANTIATE_TEST_SUITE_P(Views, FindGesturesE2E,
                          ::testing::Values(View{"android", ""}, View{"ios1136", "--os iOS --screen-height 1136"},
                                            View{"ios1536", "--os iOS --screen-height 1536"}),
-                         [](const ::testing::TestParamInfo<View>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<View>& run) { return std::string(run.param.name); });
 
 }  // namespace
