@@ -13,9 +13,9 @@
 #include "game/front/ZOVa_TitlePage.hpp"
 #include "game/lib/net/TaloSharedObject.hpp"
 #include "game/quiz/AbstractQuizA_LV.hpp"
-#include "game/shell/FindLevelTable.hpp"
 #include "game/quiz/QuizA.hpp"
 #include "game/quiz/QuizATable.hpp"
+#include "game/shell/FindLevelTable.hpp"
 #include "runtime/library/Library.hpp"
 #include "tests/game/BrowseFixture.hpp"
 
