@@ -44,6 +44,8 @@ void registerScreens() {
   ZOVa_SceneMain::preloadFrom("ChooseLanguage", ZOVa_TitlePage::symbolNames());
   ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());
   ZOVa_SceneMain::preloadFrom("SceneUnit", ZOVa_TitlePage::symbolNames());
+  // The sticker book leads only back to the title page.
+  ZOVa_SceneMain::preloadFrom("StickerBook", ZOVa_TitlePage::symbolNames());
 }
 
 }  // namespace durar

@@ -318,6 +318,19 @@ TEST_F(StickerBookTest, ItsPicturesGoWithIt) {
   }
 }
 
+TEST_F(StickerBookTest, TheTitlePagesPicturesStayForTheWayBack) {
+  auto& library = app->service<rt::Library>();
+  open<ZOVa_TitlePage>("Home");
+  book();
+  // Opened from the title page, the book keeps its pictures for the way back instead of letting them go.
+  app->runIdle(60000);
+  EXPECT_EQ(library.preloadsQueued(), 0u);
+  const auto decoded = library.pictures().decodes();
+  go("Home");
+  frames(2);
+  EXPECT_EQ(library.pictures().decodes(), decoded) << "the title page opens on pictures decoded ahead";
+}
+
 TEST_F(StickerBookTest, StickersAreBigAndInsideBothViews) {
   storePasses({"A1", "E2", "J1"});
   for (bool wide : {true, false}) {
