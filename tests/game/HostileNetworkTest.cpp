@@ -103,6 +103,8 @@ class HostileAdServer {
   std::string url(const std::string& path) const { return server_.url(path); }
   /// Whether a held transfer was still held when the game wrote its first dump.
   bool heldPastTheDump() const { return heldPastTheDump_; }
+  /// Whether a stalled transfer is being held right now.
+  bool holding() const { return holding_ > 0; }
   /// Bytes sent by the endless stream before the game hung up.
   std::size_t streamed() const { return streamed_; }
 
@@ -113,8 +115,10 @@ class HostileAdServer {
   /// dump ended the wait.
   bool holdUntilDumped() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    ++holding_;
     while (!turnedGood() && !stopping_ && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    --holding_;
     const bool dumped = turnedGood();
     if (dumped) heldPastTheDump_ = true;
     return dumped;
@@ -197,6 +201,7 @@ class HostileAdServer {
   std::string png_;
   std::atomic<bool> stopping_{false}, heldPastTheDump_{false};
   std::atomic<std::size_t> streamed_{0};
+  std::atomic<int> holding_{0};
   rt::test::LoopbackServer server_;
 };
 
@@ -232,6 +237,20 @@ TEST_P(HostileNetwork, FramesRunOnTheBannerStaysAwayAndTheNextGoodAnswerShowsIt)
   EXPECT_NE(rt::test::findNamed(after["stage"], "adPicture"), nullptr) << "the next good answer shows the banner";
   const std::string said = c.where == Where::List ? "did not arrive" : "is left out";
   EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+}
+
+class HostileNetworkExit : public rt::test::Executable {};
+
+TEST_F(HostileNetworkExit, TheGameEndsWhileAServerStillHoldsItsAnswer) {
+  // A script that never dumps "during.json": the list stays stalled until the game has gone.
+  HostileAdServer ads({"list_stalls", Where::List, Fault::Stall}, dir.path());
+  write("stalled.txt",
+        "wait 1500\ntap main/sceneMain/content/chooseLanguage/en_btn\nwait 2000\n"
+        "tap main/sceneMain/content/titlePage/btnEnter_mc\nwait 1000\ndump end.json\n");
+  const Result r = durar("--headless --script stalled.txt --data-dir data --ads-url " + ads.url("/zovAD.xml"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ads.holding()) << "the game ended without waiting for the stalled list";
+  EXPECT_EQ(rt::test::readJson(path("end.json"))["ads"]["loaded"], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HostileNetwork, ::testing::ValuesIn(CASES),
