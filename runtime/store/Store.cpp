@@ -111,8 +111,8 @@ std::optional<nlohmann::json> Store::decode(std::string_view text) {
   // or hand-edited file) would overflow the stack the first time the game read it.
   bool tooDeep = false;
   auto watch = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    using Event = nlohmann::json::parse_event_t;
-    if ((event == Event::array_start || event == Event::object_start) && depth >= MAX_VALUE_DEPTH) tooDeep = true;
+    using Parse = nlohmann::json::parse_event_t;
+    if ((event == Parse::array_start || event == Parse::object_start) && depth >= MAX_VALUE_DEPTH) tooDeep = true;
     return !tooDeep;
   };
   nlohmann::json value = nlohmann::json::parse(text, watch, /*allow_exceptions=*/false);

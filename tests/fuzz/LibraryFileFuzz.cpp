@@ -14,13 +14,21 @@
 
 namespace {
 
+/// The library folder of this process, holding the one file; gone when the process ends.
+struct Folder {
+  Folder() : path(std::filesystem::temp_directory_path() / ("durar-fuzz-library-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
 const std::filesystem::path& folder() {
-  static const std::filesystem::path made = [] {
-    auto p = std::filesystem::temp_directory_path() / ("durar-fuzz-library-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return made;
+  static const Folder made;
+  return made.path;
 }
 
 }  // namespace

@@ -1149,7 +1149,9 @@ TEST(TaloADList, EveryCorpusListIsReadWithinItsCapsOrRefused) {
     const std::string text = rt::test::readFile(file.string());
     for (int column : {0, 6}) {
       const std::optional<TaloADList> list = TaloADList::read(text, column, limits);
-      if (auto it = counts.find(name); it != counts.end()) EXPECT_EQ(list ? list->count : 0, it->second);
+      if (auto it = counts.find(name); it != counts.end()) {
+        EXPECT_EQ(list ? list->count : 0, it->second);
+      }
       if (!list) continue;
       EXPECT_GE(list->count, 1);
       EXPECT_LE(list->ads.size(), static_cast<std::size_t>(list->count));

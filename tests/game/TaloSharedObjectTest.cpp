@@ -156,8 +156,12 @@ TEST_F(SharedObject, EveryCorpusValueReadsAsItselfOrTheKeysDefault) {
     EXPECT_TRUE(app->dumpSections()["store"]["DURAR"].contains("LevelPassAry"));
     EXPECT_FALSE(app->dumpSections()["store"].dump(-1, ' ', false, json::error_handler_t::replace).empty());
     EXPECT_EQ(TaloSharedObject::loadCount("DURAR", "AnsInt", 3), 1) << "the other keys are untouched";
-    if (name.starts_with("seed-")) EXPECT_TRUE(rt::Store::decode(text).has_value());
-    if (name.starts_with("deep-")) EXPECT_FALSE(TaloSharedObject::localLoad("DURAR", "LevelPassAry").has_value());
+    if (name.starts_with("seed-")) {
+      EXPECT_TRUE(rt::Store::decode(text).has_value());
+    }
+    if (name.starts_with("deep-")) {
+      EXPECT_FALSE(TaloSharedObject::localLoad("DURAR", "LevelPassAry").has_value());
+    }
   }
 }
 

@@ -361,7 +361,9 @@ TEST(Store, ValuesNestedPastTheBoundReadAsAbsentWithoutOverflowingTheStack) {
     const Store::Loaded loaded = store.load("DURAR", "LevelPassAry");
     EXPECT_FALSE(loaded.failed());
     EXPECT_EQ(loaded.has_value(), c.kept);
-    if (c.kept) EXPECT_EQ(loaded->dump(), json::parse(c.text).dump());
+    if (c.kept) {
+      EXPECT_EQ(loaded->dump(), json::parse(c.text).dump());
+    }
     // The dump shows what cannot be read as the text it is, and the rest of the area as it is.
     const json contents = store.contents();
     EXPECT_EQ(contents["DURAR"]["AnsInt"], json(2));
