@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -218,6 +221,36 @@ TEST(Script, EmptyScriptsAreFine) {
     rt::Script script = rt::Script::parse(source);
     EXPECT_TRUE(script.ok()) << source;
     EXPECT_TRUE(script.commands().empty()) << source;
+  }
+}
+
+TEST(Script, EveryCorpusScriptParsesOrNamesItsBadLines) {
+  namespace fs = std::filesystem;
+  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/script";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty()) << corpus;
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    const rt::Script script = rt::Script::load(file.string());
+    if (name.starts_with("seed-")) {
+      EXPECT_TRUE(script.ok()) << script.errorReport(name);
+      EXPECT_EQ(script.commands().size(), 20u);
+    }
+    int last = 0;
+    for (const rt::ScriptError& e : script.errors()) {
+      EXPECT_GE(e.line, last) << "errors come in line order";
+      EXPECT_FALSE(e.message.empty());
+      last = e.line;
+    }
+    for (const rt::ScriptCommand& c : script.commands()) {
+      EXPECT_GE(c.ms, 0);
+      EXPECT_LE(c.ms, rt::Script::MAX_MS);
+      EXPECT_GT(c.factor, 0);
+      EXPECT_TRUE(std::isfinite(c.point.x) && std::isfinite(c.point.y) && std::isfinite(c.to.x) && std::isfinite(c.to.y));
+    }
   }
 }
 
