@@ -349,7 +349,8 @@ def playthrough(b, lang, android, answers, hits, size):
     galleries(b)
     find_levels(b, hits, size)
     b.comment("Home, and the title page with every star.")
-    b.add("key back", "wait 2000", "idle", "wait 3000", "shot title-stars.png", "dump final.json")
+    b.add(f"tap {ROOT_PATH}/sceneUnit/btnHome", "wait 2000", "idle", "wait 3000", "shot title-stars.png",
+          "dump final.json")
 
 
 def restart(lang):
@@ -358,7 +359,7 @@ def restart(lang):
         "# tools/playthrough/make_playthrough.py.",
         "wait 1100", f"tap {ROOT_PATH}/chooseLanguage/{lang}_btn", "wait 4600", "dump restart-title.json",
         "shot restart-title.png", f"tap {TITLE}/btnEnter_mc", "wait 1500", "idle", "wait 500",
-        "dump restart-map.json", "key back", "wait 2000", "idle", "wait 3000",
+        "dump restart-map.json", f"tap {ROOT_PATH}/sceneUnit/btnHome", "wait 2000", "idle", "wait 3000",
         f"tap {TITLE}/btnQuiz_mc", "wait 1500", "idle", "wait 500", "shot restart-quiz.png",
         "dump restart-quiz.json", ""])
 
