@@ -137,13 +137,18 @@ void Find_Content_Image::findClick(rt::Event& event) {
   }
 }
 
-void Find_Content_Image::wrongClick(rt::Event&) {
+void Find_Content_Image::wrongClick(rt::Event& event) {
   if (!open_ || clickBoo) return;
   // The click that made a new find is no wrong tap.
   if (skipWrong_) {
     skipWrong_ = false;
     return;
   }
+  miss(event);
+}
+
+void Find_Content_Image::miss(rt::Event&) {
+  ++wrongTaps_;
   if (++clickCount >= SLEEP_TAPS) {
     clickCount = 0;
     if (showZZZmc) showZZZmc();

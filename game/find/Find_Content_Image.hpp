@@ -52,6 +52,9 @@ class Find_Content_Image : public rt::Container {
   void visibleMask(bool shown);
   /// Takes one off the wrong-tap counter, never below 0.
   void notClickCount();
+  /// How many taps of the visit have counted as wrong so far (the counter's resets aside): the level tells
+  /// by it whether a tap counted.
+  int wrongTapsCounted() const { return wrongTaps_; }
   /// On a level of several creatures, puts a marker on every creature (replacing those shown).
   void newAllHook();
   /// Closes the taps for good: the level has ended, and nothing opens them again.
@@ -85,6 +88,8 @@ class Find_Content_Image : public rt::Container {
  private:
   void findClick(rt::Event& event);
   void wrongClick(rt::Event& event);
+  /// A tap that found nothing: where it is answered, and counted.
+  void miss(rt::Event& event);
   /// The number of the hit area under a stage point (1 to bugCount), or 0.
   int creatureAt(const rt::Event& event) const;
   void addHook(int n);
@@ -94,6 +99,7 @@ class Find_Content_Image : public rt::Container {
   bool sealed_ = false;
   /// Set by the find handler for the click it took, which the view then does not count as a wrong tap.
   bool skipWrong_ = false;
+  int wrongTaps_ = 0;
   std::shared_ptr<rt::Tween> promptTween_, expressionTween_;
   rt::Connection findListener_, wrongListener_;
 };

@@ -10,6 +10,7 @@
 #include "game/find/Find_Content.hpp"
 #include "game/front/Tools.hpp"
 #include "game/front/ZOVa_TitlePage.hpp"
+#include "game/quiz/AbstractQuizA_LV.hpp"
 #include "game/quiz/QuizA.hpp"
 #include "game/quiz/QuizATable.hpp"
 #include "runtime/library/Library.hpp"
@@ -103,6 +104,13 @@ class ScreenTour : public BrowseFixture {
       tap(*quiz->table_mc->levelBtnVec[0]);
       waitMs(2500);
       visit("quiz level 1");
+      if (auto level = std::dynamic_pointer_cast<AbstractQuizA_LV>(quiz->content_mc)) {
+        const int frame = level->currentFrame();
+        const int right = frame >= 1 && frame <= int(level->answerAry.size()) ? level->answerAry[frame - 1] : 1;
+        tap(*level->optionBtnVec.at(right % 3));
+        waitMs(3000);  // the card has grown and its close button has come
+        visit("quiz level 1, the right answer after a wrong one");
+      }
     }
   }
 };
