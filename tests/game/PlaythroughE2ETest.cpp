@@ -1,6 +1,6 @@
 // The whole game played by the real binary from a fresh store, by tests/e2e/playthrough-*.txt (written by
-// tools/playthrough): the title page's tools and gate, every quiz level passed, the lessons, more apps, every
-// gallery, coming soon and all fifteen hidden-object levels. Then the game starts again over the same store,
+// tools/playthrough): the title page's tools and gate, the sticker book, every quiz level passed, the lessons,
+// more apps, every gallery, coming soon and all fifteen hidden-object levels. Then the game starts again over the same store,
 // and what a child won must be exactly what it left. DURAR_SHOT_DIR keeps the pictures (docs/screens is made
 // from them by tools/playthrough/make_gallery.py).
 #include <filesystem>
@@ -86,6 +86,13 @@ TEST_P(PlaythroughE2E, TheWholeGameIsPlayedAndWhatWasWonSurvivesARestart) {
     EXPECT_EQ(kept.value(lv + "Click", false), true) << lv;
     EXPECT_EQ(kept.value(lv + "Clear", false), true) << lv;
     EXPECT_EQ(kept.value(lv + "Right", -1), 5) << lv;
+  }
+  // The sticker book, all grey before the first level and all in colour after the last.
+  const json grey = dump("stickers-grey.json"), full = dump("stickers-all.json");
+  for (const char* key : kLevels) {
+    const std::string sticker = std::string("main/sceneMain/content/stickerBook/sticker_") + key;
+    EXPECT_EQ(label(grey, sticker), "hidden") << key;
+    EXPECT_EQ(label(full, sticker), "found") << key;
   }
   std::vector<std::string> opened;
   for (const json& u : end["urls"]) opened.push_back(u.value("url", ""));

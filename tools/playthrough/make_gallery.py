@@ -18,12 +18,14 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "docs", "screens")
 
 # A few pictures of every screen in English; the other languages and views show the screens that change most.
-ALL = ["chooser", "title", "title-tools", "star-card", "product-info", "gate", "exit-panel",
+ALL = ["chooser", "title", "title-tools", "stickers-grey-card", "stickers-grey", "stickers-grey-A1", "product-info",
+       "gate", "exit-panel",
        "quiz-table", "quiz-question", "quiz-card-right", "quiz-passboard", "quiz-table-passed",
        "lessons", "apps", "map", "gallery-1", "coming-soon",
        "A1-topic", "A1-play", "A1-hint", "A1-zoom", "A1-stars", "A1-end", "A1-comment", "answer",
-       "D1-play", "G1-play", "J1-play", "J1-end", "arrow-panel", "map-stars", "title-stars"]
-FEW = ["title", "star-card", "quiz-question", "map", "gallery-1", "A1-play", "A1-end", "J1-end", "title-stars"]
+       "D1-play", "D2-double-tap", "E1-wheel", "G1-play", "J1-play", "J1-end", "arrow-panel", "map-stars",
+       "title-stars", "stickers-all", "stickers-all-C1"]
+FEW = ["title", "stickers-grey-card", "stickers-all", "stickers-all-C1", "quiz-question", "map", "gallery-1", "A1-play", "A1-end", "J1-end", "title-stars"]
 RUNS = {"en": ALL, "tc": FEW, "sc": FEW, "en-ios1136": FEW, "en-ios1536": FEW}
 TITLES = {"en": "English, 1280 x 768 (Android)", "tc": "Traditional Chinese, 1280 x 768 (Android)",
           "sc": "Simplified Chinese, 1280 x 768 (Android)", "en-ios1136": "English, iOS, screen height 1136",

@@ -3,10 +3,10 @@
 
     tools/playthrough/make_playthrough.py --durar build/debug/durar [--only en]
 
-A playthrough chooses the language, uses the title page's tools, the grown-ups' gate and the star card,
-passes every quiz level, opens the lessons, more apps, every gallery and coming soon, and plays all fifteen
-hidden-object levels to their end cards (J1's ten creatures), spending the three hints and one answer. A
-second script, playthrough-restart-*.txt, starts the game again over the same store and looks at what it kept.
+A playthrough chooses the language, uses the title page's tools, the grown-ups' gate, the star card and its
+sticker book (grey, then full), passes every quiz level, opens the lessons, more apps, every gallery and coming
+soon, and plays all fifteen hidden-object levels to their end cards (J1's ten creatures), spending the three
+hints and one answer. A second script, playthrough-restart-*.txt, starts the game again over the same store and looks at what it kept.
 
 What a script cannot know in advance it asks the game: the generator runs the script written so far (without
 its shots and dumps) with a dump at its end, and reads from that dump the quiz question on show, the sum on a
@@ -35,6 +35,7 @@ FIND = ROOT_PATH + "/find/findContent"
 TITLE = ROOT_PATH + "/titlePage"
 QUIZ = ROOT_PATH + "/quiz"
 MAP = ROOT_PATH + "/sceneUnit/mapContainer"
+BOOK = ROOT_PATH + "/stickerBook"
 # An address that refuses at once, so no run waits on a house-ads list.
 ADS_URL = "http://127.0.0.1:9/zovAD.xml"
 
@@ -48,11 +49,14 @@ RUNS = [("en", "en", "android"), ("tc", "tc", "android"), ("sc", "sc", "android"
         ("en-ios1136", "en", "ios1136"), ("en-ios1536", "en", "ios1536")]
 
 # Tools used on the way: the hints on three levels, the answer once (B1, found again after "Again"), a zoom and
-# a drag on A1 and G1 (zoomed by these factors), the topic card again on C1.
+# a drag on A1 and G1 (zoomed by these factors), the topic card again on C1, a double tap on D2 and the
+# mouse wheel on E1.
 HINT_LEVELS = {"A1", "G1", "J1"}
 ANSWER_LEVEL = "B1"
 ZOOM_LEVELS = {"A1": 1.5, "G1": 1.4}
 TOPIC_LEVEL = "C1"
+DOUBLE_TAP_LEVEL = "D2"
+WHEEL_LEVEL = "E1"
 # The levels whose creature's expression runs 3.5 s rather than 2.5 s (the level table).
 LONG_EXPRESSION = set(LEVELS[LEVELS.index("G1"):])
 
@@ -186,9 +190,18 @@ def title_tools(b, lang, android):
         b.add("wait 300", f"tap {TITLE}/productInfo/olenLink_btn", "wait 100")
         solve_gate(b, f"{TITLE}/productInfo/parentGate")
         b.add("wait 300")
-    b.add(f"tap {TITLE}/productInfo/btnClose", "wait 500",
-          f"tap {TITLE}/findTitlePage/bugInf_mc/starIcon_mc", "wait 1000", "shot star-card.png",
-          f"tap {TITLE}/findTitlePage/bugInf_mc/starIcon_mc", "wait 1000")
+    b.add(f"tap {TITLE}/productInfo/btnClose", "wait 500")
+    sticker_book(b, "A1", "stickers-grey")
+
+
+def sticker_book(b, key, shot):
+    """The star card slid open, its sticker book, a tap on level `key`'s place and the book closed."""
+    b.add(f"tap {TITLE}/findTitlePage/bugInf_mc/star_txt", "wait 1500", f"shot {shot}-card.png",
+          f"tap {TITLE}/findTitlePage/bugInf_mc/stickers_btn", "wait 800", f"shot {shot}.png", f"dump {shot}.json",
+          f"tap {BOOK}/sticker_{key}", "wait 600", f"shot {shot}-{key}.png")
+    if find_path(b.probe()["stage"], f"{BOOK}/factCard"):
+        b.add(f"tap {BOOK}/factCard/close_btn", "wait 300")
+    b.add(f"tap {BOOK}/btnClose", "wait 1000", "idle", "wait 3000")
 
 
 def quiz(b, answers):
@@ -307,6 +320,13 @@ def find_levels(b, hits, size):
             dx, dy = round((cx - x) * 0.3), round((cy - y) * 0.3)
             b.add(f"zoom {ZOOM_LEVELS[key]} {x:.0f} {y:.0f}", f"drag {cx:.0f} {cy:.0f} {cx + dx:.0f} {cy + dy:.0f} 400",
                   "wait 300", f"shot {key}-zoom.png")
+        if key == DOUBLE_TAP_LEVEL:
+            b.add("# A double tap on the scene zooms in about it; its first tap's wrong tap is taken back.",
+                  "tap 500 300", "tap 500 300", "wait 400", f"shot {key}-double-tap.png")
+        if key == WHEEL_LEVEL:
+            x, y = stage_point(b.probe(), *hits[key][0][1])
+            b.add("# Two notches of the mouse wheel zoom in about the pointer.", f"wheel 2 {x:.0f} {y:.0f}", "wait 400",
+                  f"shot {key}-wheel.png")
         if key == ANSWER_LEVEL:
             b.add("# The answer shows the creature and ends the level without stars; Again plays it once more.",
                   f"tap {FIND}/btnAns", "wait 6000", "shot answer.png", f"tap {FIND}/Again", "wait 800",
@@ -348,9 +368,10 @@ def playthrough(b, lang, android, answers, hits, size):
     lessons_and_apps(b, android)
     galleries(b)
     find_levels(b, hits, size)
-    b.comment("Home, and the title page with every star.")
-    b.add(f"tap {ROOT_PATH}/sceneUnit/btnHome", "wait 2000", "idle", "wait 3000", "shot title-stars.png",
-          "dump final.json")
+    b.comment("Home, the title page with every star and the sticker book full.")
+    b.add(f"tap {ROOT_PATH}/sceneUnit/btnHome", "wait 2000", "idle", "wait 3000", "shot title-stars.png")
+    sticker_book(b, "C1", "stickers-all")
+    b.add("dump final.json")
 
 
 def restart(lang):
