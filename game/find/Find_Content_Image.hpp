@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/find/Find_Scenery.hpp"
 #include "runtime/anim/Tween.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BitmapData.hpp"
@@ -64,6 +65,8 @@ class Find_Content_Image : public rt::Container {
   std::shared_ptr<rt::Bitmap> bp;
   std::shared_ptr<rt::Clip> blackMask, bugClick, prompt, expression;
   std::shared_ptr<rt::Container> superContainer;
+  /// The things over the picture that answer a tap which found no creature.
+  std::shared_ptr<Find_Scenery> scenery;
   int bugCount = 1;
   /// Found flags of creatures 1 to bugCount (index 0 unused).
   std::vector<bool> aryBugBoo;
