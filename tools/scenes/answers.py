@@ -120,14 +120,14 @@ def ladybird(rng, red="#D8281E"):
 
 # Banded snail: shell over a soft body that pulls in and slowly comes out again.
 
-def snail(rng, shell="#E0C068", band="#6A4426", body="#C8B8A0"):
+def snail(rng, shell="#E0C068", band="#6A4426", body="#A89070"):
     def foot(svg):
         ft = svg.linear([(0, mix(body, "#FFFFFF", 0.3)), (1, mix(body, INK, 0.3))])
         eye = mix(body, INK, 0.6)
-        return ('<path d="M-22 18C-20 10 16 8 30 12C38 14 40 19 33 20L-18 20C-22 20 -23 19 -22 18Z" fill="%s"/>' % ft +
-                '<path d="M28 12Q30 2 33 -7M33 13Q38 4 43 -3" stroke="%s" stroke-width="2.4" fill="none" stroke-linecap="round"/>' % body +
-                '<circle cx="33" cy="-7" r="2.2" fill="%s"/><circle cx="43" cy="-3" r="2.2" fill="%s"/>' % (eye, eye) +
-                '<path d="M-14 17C0 15 20 15 30 16" stroke="#FFFFFF" stroke-width="1.2" opacity="0.35" fill="none"/>')
+        return ('<path d="M-22 18C-20 10 20 6 36 8C46 9 50 16 42 20L-18 20C-22 20 -23 19 -22 18Z" fill="%s"/>' % ft +
+                '<path d="M36 9Q38 -1 40 -10M41 10Q47 1 52 -6" stroke="%s" stroke-width="3" fill="none" stroke-linecap="round"/>' % body +
+                '<circle cx="40" cy="-10" r="2.6" fill="%s"/><circle cx="52" cy="-6" r="2.6" fill="%s"/>' % (eye, eye) +
+                '<path d="M-14 17C0 15 24 13 38 13" stroke="#FFFFFF" stroke-width="1.2" opacity="0.35" fill="none"/>')
 
     def shell_draw(svg):
         sh = svg.radial([(0, mix(shell, "#FFFFFF", 0.5)), (0.65, shell), (1, mix(shell, INK, 0.35))], 0.35, 0.3, 0.75)
@@ -140,7 +140,7 @@ def snail(rng, shell="#E0C068", band="#6A4426", body="#C8B8A0"):
     frames = 96
     pull = motion([(1, {"scaleX": 1, "scaleY": 1}), (12, {"scaleX": 0.18, "scaleY": 0.7}),
                    (50, {"scaleX": 0.18, "scaleY": 0.7}), (frames, {"scaleX": 1, "scaleY": 1})])
-    return [Part("body", foot, (-24, -12, 47, 22), (0, 14), pull),
+    return [Part("body", foot, (-24, -15, 56, 22), (0, 14), pull),
             Part("shell", shell_draw, (-22, -24, 28, 24))], frames, 46
 
 
@@ -183,7 +183,7 @@ def dew(rng, colour="#6AAE48", light="#C8EC98", angle=20):
             f(length * 0.3), f(length * 0.28), f(length * 0.75), f(length * 0.22), f(length),
             f(length * 0.75), f(length * 0.2), f(length * 0.3), f(length * 0.24))
         return ('<g transform="translate(%s -4) rotate(%s)">' % (f(-length / 2), f(angle)) +
-                '<path d="M-10 -3Q-5 -1 0 0" stroke="%s" stroke-width="2" fill="none"/>' % mix(colour, INK, 0.3) +
+                '<path d="M-10 -3Q-5 -1 0 0" stroke="%s" stroke-width="2.2" fill="none" stroke-linecap="round"/>' % mix(colour, INK, 0.3) +
                 '<path d="%s" fill="%s"/>' % (d, g) +
                 '<path d="M0 0Q%s -1 %s 0" stroke="%s" stroke-width="1" fill="none" opacity="0.6"/>' % (
                     f(length * 0.5), f(length * 0.95), mix(light, "#FFFFFF", 0.3)) +
@@ -193,6 +193,13 @@ def dew(rng, colour="#6AAE48", light="#C8EC98", angle=20):
         g = svg.radial([(0, "#FFFFFF", 0.95), (0.5, "#D8F0FF", 0.55), (1, "#88B8D0", 0.7)], 0.35, 0.3, 0.7)
         return ('<path d="M0 -6C2 -2 5 1 5 4A5 5 0 0 1 -5 4C-5 1 -2 -2 0 -6Z" fill="%s" stroke="#6A98B0" stroke-width="0.5" '
                 'stroke-opacity="0.6"/><circle cx="-1.6" cy="2" r="1.4" fill="#FFFFFF" opacity="0.9"/>' % g)
+
+    def stalk(svg):
+        g = svg.linear([(0, mix(colour, "#FFFFFF", 0.2)), (1, mix(colour, INK, 0.35))], 0, 0, 1, 0)
+        x0, y0 = -length / 2 - 10, -7
+        return '<path d="M%s %sC%s %s %s %s %s %sL%s %sC%s %s %s %s %s %sZ" fill="%s"/>' % (
+            f(x0 - 1.2), f(y0), f(x0 - 6), f(y0 + 20), f(x0 + 2), f(y0 + 40), f(x0 - 4), f(y0 + 62),
+            f(x0 - 1), f(y0 + 62), f(x0 + 5), f(y0 + 40), f(x0 - 3), f(y0 + 20), f(x0 + 1.2), f(y0), g)
 
     frames = 72
     dip = motion([(1, {"rotation": 0}), (10, {"rotation": 9}), (22, {"rotation": -3}), (34, {"rotation": 0}),
@@ -204,21 +211,22 @@ def dew(rng, colour="#6AAE48", light="#C8EC98", angle=20):
     drop_at = (tip[0], tip[1] + 4)
     fall = [(fr, dict(p, x=drop_at[0], y=drop_at[1] + p["y"])) for fr, p in fall]
     box = (-length / 2 - 14, -4 - length * 0.3, length / 2 + 6, length * math.sin(a) + 10)
-    return [Part("leaf", leaf, box, (-length / 2 - 10, -7), dip),
+    return [Part("stalk", stalk, (-length / 2 - 20, -9, -length / 2 + 2, 58)),
+            Part("leaf", leaf, box, (-length / 2 - 10, -7), dip),
             Part("drop", drop, (-7, -8, 7, 10), (0, 0), fall)], frames, 42
 
 
 # A patch of open water: a floating petal bobs and rings spread from it.
 
-def ripple(rng, water="#CFEFF8", petal="#F4D8E0"):
+def ripple(rng, water="#E4F8FF", petal="#F4D8E0"):
     def float_draw(svg):
         g = svg.radial([(0, "#FFFFFF"), (1, petal)], 0.35, 0.35, 0.75)
         return ('<ellipse cx="1" cy="3" rx="11" ry="3" fill="#0E2A2A" opacity="0.2"/>'
                 '<path d="M-10 0C-6 -6 6 -6 10 0C6 4 -6 4 -10 0Z" fill="%s" stroke="%s" stroke-width="0.6"/>' % (g, mix(petal, INK, 0.3)))
 
     def ring(svg):
-        return ('<ellipse cx="0" cy="0" rx="40" ry="13" fill="none" stroke="%s" stroke-width="2.4" opacity="0.75"/>'
-                '<ellipse cx="0" cy="1.5" rx="40" ry="13" fill="none" stroke="#1E4A50" stroke-width="1.2" opacity="0.3"/>' % water)
+        return ('<ellipse cx="0" cy="1.8" rx="50" ry="16" fill="none" stroke="#1E4A50" stroke-width="1.6" opacity="0.35"/>'
+                '<ellipse cx="0" cy="0" rx="50" ry="16" fill="none" stroke="%s" stroke-width="3" opacity="0.9"/>' % water)
 
     frames = 84
     parts = []
@@ -228,7 +236,7 @@ def ripple(rng, water="#CFEFF8", petal="#F4D8E0"):
                        (s0 + 6, {"scale": 0.35, "alpha": 0.9}), (s0 + 50, {"scale": 1.25, "alpha": 0}),
                        (frames, {"scale": 0.1, "alpha": 0})], step=2)
         grow = [(fr, {"scaleX": p["scale"], "scaleY": p["scale"], "alpha": p["alpha"]}) for fr, p in grow]
-        parts.append(Part("ring%d" % (i + 1), ring, (-43, -16, 43, 17), (0, 0), grow))
+        parts.append(Part("ring%d" % (i + 1), ring, (-54, -19, 54, 21), (0, 0), grow))
     bob = motion([(1, {"y": 0}), (6, {"y": 4}), (18, {"y": -2}), (30, {"y": 1}), (42, {"y": 0}), (frames, {"y": 0})])
     parts.append(Part("float", float_draw, (-12, -6, 12, 7), (0, 0), bob))
     # Rings start hidden at frame 1: their first keyframe says so.
