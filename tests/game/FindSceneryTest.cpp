@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "game/find/Find_Scenery.hpp"
+#include "game/shell/AppData.hpp"
 #include "game/shell/FindLevelTable.hpp"
 #include "tests/game/FindPlayFixture.hpp"
 
@@ -33,12 +34,12 @@ class FindScenery : public test::FindPlayFixture {
   }
   /// A stage point on a thing's hit area where the tap reaches the picture and no creature's hit area, if
   /// there is one (a card or a button may cover it).
-  std::optional<Point> reachable(const std::shared_ptr<rt::Clip>& t) {
+  std::optional<Point> reachable(const std::shared_ptr<rt::Clip>& t, double left = 0, double right = 1280) {
     const auto hit = t->getChildByName("hit");
     const rt::Rect box = hit->getBounds(nullptr);
     for (double y = box.y + 1.5; y < box.y + box.height; y += 3)
       for (double x = box.x + 1.5; x < box.x + box.width; x += 3) {
-        if (x < 0 || y < 0 || x >= 1280 || y >= 768 || !hit->hitTestPoint({x, y})) continue;
+        if (x < left || y < 0 || x >= right || y >= 768 || !hit->hitTestPoint({x, y})) continue;
         auto target = app->stage().findTarget({x, y});
         if (within(target.get(), *view) && !within(target.get(), *view->bugClick) && view->scenery->thingAt({x, y}) == t)
           return Point{x, y};
@@ -131,6 +132,43 @@ TEST_F(FindScenery, InEveryPictureEachThingAnswersATapAndIsNeitherAFindNorAWrong
     tapAt(bare());
     EXPECT_EQ(view->clickCount, 1);
   }
+}
+
+TEST_F(FindScenery, AtTheStartViewOfEachLayoutEveryThingCanBeTappedAndNoButtonCoversIt) {
+  // Where the scene's origin lies on the stage and which stage x the layout shows; a thing under a page
+  // button would turn the page instead of answering.
+  struct Layout {
+    const char* os;
+    const char* screenWidth;
+    double origin, left, right;
+  };
+  const Layout layouts[] = {{"Android", "", 256, 0, 1280},
+                            {"iOS", AppData::SCREEN_WIDTH_I5.c_str(), 128, 0, 1152},
+                            {"iOS", "", 128, 0, 1024}};
+  for (const Layout& l : layouts) {
+    for (const char* key : kLevels) {
+      SCOPED_TRACE(std::string(l.os) + " '" + l.screenWidth + "' " + key);
+      AppData::OperatingSystem = l.os;
+      AppData::ScreenWidth = l.screenWidth;
+      AppData::OperatingSystemMove = -l.origin;
+      open(key);
+      layer->x = l.origin;
+      startPlay();
+      for (const auto& t : things()) {
+        // Its middle, where a child aims, is on the screen and under no button.
+        const Point p = centreOf(*t->getChildByName("hit"));
+        ASSERT_GE(p.x, l.left);
+        ASSERT_LT(p.x, l.right) << t->name << " is on the screen";
+        ASSERT_TRUE(within(app->stage().findTarget(p).get(), *view)) << t->name << " is not covered";
+        tapAt(p);
+        EXPECT_TRUE(Find_Scenery::moving(*t)) << t->name;
+      }
+      EXPECT_TRUE(sent.empty()) << "no page turned";
+      EXPECT_EQ(view->clickCount, 0);
+    }
+  }
+  AppData::reset();
+  AppData::LANGUAGE = "en";
 }
 
 TEST_F(FindScenery, AThingStillMovingTakesATapWithoutStartingOverOrCounting) {

@@ -84,6 +84,11 @@ def main():
         json.dump(doc, out, indent=1)
         out.write("\n")
     os.makedirs(os.path.join(args.art, "scenery"), exist_ok=True)
+    if not only:
+        # A thing that moved or changed kind leaves no picture behind.
+        for name in os.listdir(os.path.join(args.art, "scenery")):
+            if name.endswith(".svg") and name not in scenery_files:
+                os.remove(os.path.join(args.art, "scenery", name))
     for name, text in sorted(scenery_files.items()):
         with open(os.path.join(args.art, "scenery", name), "w") as out:
             out.write(text)

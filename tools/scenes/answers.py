@@ -331,7 +331,7 @@ SCENERY = {
     "G1": [("ripple", 0.31, 0.83, 0, 1.0, {}), ("flower", 0.25, 0.46, 0, 1.0, {"petal": "#F8E0EC", "centre": "#F8C030", "petals": 10,
                                                                               "stalk": "#3E7A4A", "height": 50}),
            ("dew", 0.82, 0.3, 0, 1.0, {"colour": "#3E8A4A"})],
-    "G2": [("ripple", 0.3, 0.9, 0, 0.9, {}), ("snail", 0.22, 0.44, 0, 0.9, {"shell": "#D8B870"}),
+    "G2": [("flower", 0.26, 0.66, 0, 1.0, {"petal": "#F8D030", "centre": "#E89020", "petals": 6, "stalk": "#4E8A3A"}), ("snail", 0.22, 0.44, 0, 0.9, {"shell": "#D8B870"}),
            ("dew", 0.6, 0.28, 0, 1.0, {"colour": "#4E9A4A", "angle": 35})],
     "H1": [("snail", 0.24, 0.69, 0, 1.0, {"shell": "#E8C878"}), ("twig", 0.4, 0.29, 0, 1.1, {"leafc": "#9AAA48", "light": "#D8E098"}),
            ("ladybird", 0.55, 0.8, -40, 1.0, {})],
@@ -342,6 +342,28 @@ SCENERY = {
     "J1": [("flower", 0.16, 0.12, 0, 0.9, {}), ("ladybird", 0.12, 0.47, 10, 1.0, {}),
            ("snail", 0.8, 0.9, 0, 0.9, {})],
 }
+
+
+# What covers the picture at the start view (zoom 0.85, the picture's middle at stage y 376): the page
+# buttons, the tool row and the arrow panel, as stage x from the picture's middle and stage y, taken over
+# the wide layout and the narrow one (iOS tablets, where the buttons stand 128 px further in). A thing under
+# one of them could not be tapped, or its tap would turn the page.
+START_ZOOM = 0.85
+COVERED = [(-600, -360, 330, 450), (360, 600, 330, 450), (176, 626, -10, 131), (-424, 194, 654, 768)]
+NARROW_HALF = 512
+
+
+def _uncovered(x, y, r, width, height):
+    """Whether a hit circle lies clear of the buttons and inside the narrow layout's screen at the start."""
+    top = 437 if width > 1000 else 450
+    sx, sy, sr = START_ZOOM * (x - width / 2), 376 + START_ZOOM * (y - top), START_ZOOM * r + 6
+    if abs(sx) + sr > NARROW_HALF:
+        return False
+    for x0, x1, y0, y1 in COVERED:
+        nx, ny = min(max(sx, x0), x1), min(max(sy, y0), y1)
+        if math.hypot(sx - nx, sy - ny) < sr:
+            return False
+    return True
 
 
 def _gap_to(centre, radius, polygons):
@@ -368,7 +390,7 @@ def place(key, width, height, areas):
                 x, y = x0 + dist * math.cos(a), y0 + dist * math.sin(a)
                 if not (EDGE + r <= x <= width - EDGE - r and EDGE + r <= y <= height - EDGE - r):
                     continue
-                if _gap_to((x, y), r, areas) < gap:
+                if _gap_to((x, y), r, areas) < gap or not _uncovered(x, y, r, width, height):
                     continue
                 if any(math.hypot(x - px, y - py) < r + pr + APART for px, py, pr in ((p["x"], p["y"], p["r"]) for p in placed)):
                     continue
