@@ -272,7 +272,8 @@ def twig(rng, bark="#7A5A3C", leafc="#6AA040", light="#B0D878"):
 # A seed head (a dandelion clock): three seeds let go and drift off, then the head fills again.
 
 def seeds(rng, stalk="#8A9A58"):
-    tufts = [(-9, -40), (2, -47), (10, -38)]
+    # Seeds on the upper rim of the clock, each pointing out from its middle.
+    tufts = [(18 * math.cos(math.radians(a)), -36 + 18 * math.sin(math.radians(a)), a + 90) for a in (-140, -90, -40)]
 
     def head(svg):
         st = svg.linear([(0, mix(stalk, "#FFFFFF", 0.2)), (1, mix(stalk, INK, 0.3))], 0, 0, 1, 0)
@@ -287,20 +288,20 @@ def seeds(rng, stalk="#8A9A58"):
         return "".join(out)
 
     def one(svg):
-        rays = "".join('<path d="M0 0L%s %s" stroke="#FFFFFF" stroke-width="0.8"/>' % (
-            f(7 * math.cos(math.radians(a))), f(-7 + 7 * math.sin(math.radians(a)))) for a in range(-160, -10, 25))
-        return ('<path d="M0 0L0 6" stroke="#B0A070" stroke-width="0.9"/><ellipse cx="0" cy="7" rx="1" ry="2" fill="#8A6A40"/>' +
-                '<g transform="translate(0 -1)">%s</g>' % rays)
+        rays = "".join('<path d="M0 0L%s %s" stroke="#FFFFFF" stroke-width="0.6" opacity="0.9"/>' % (
+            f(7 * math.cos(math.radians(a))), f(7 * math.sin(math.radians(a)))) for a in range(-175, 0, 17))
+        return ('<path d="M0 0L0 6" stroke="#E0D8B8" stroke-width="0.8"/><ellipse cx="0" cy="7" rx="0.9" ry="1.8" fill="#C0A878"/>' +
+                '<path d="M-7 0A7 6 0 0 1 7 0Z" fill="#FFFFFF" opacity="0.3"/>%s' % rays)
 
     frames = 90
     parts = [Part("head", head, (-20, -56, 20, 36), (0, 34), spring("rotation", [6, -3], 40) + [(frames, {"rotation": 0})])]
-    for i, (x, y) in enumerate(tufts):
+    for i, (x, y, turn) in enumerate(tufts):
         dx, dy = 40 + 22 * i, -30 - 14 * i
-        drift = motion([(1, {"x": x, "y": y, "alpha": 1, "rotation": 0}),
-                        (8 + 4 * i, {"x": x, "y": y, "alpha": 1, "rotation": 0}),
-                        (52 + 4 * i, {"x": x + dx, "y": y + dy, "alpha": 0, "rotation": 25}),
-                        (53 + 4 * i, {"x": x, "y": y, "alpha": 0, "rotation": 0}),
-                        (frames, {"x": x, "y": y, "alpha": 1, "rotation": 0})])
+        drift = motion([(1, {"x": x, "y": y, "alpha": 1, "rotation": turn}),
+                        (8 + 4 * i, {"x": x, "y": y, "alpha": 1, "rotation": turn}),
+                        (52 + 4 * i, {"x": x + dx, "y": y + dy, "alpha": 0, "rotation": 15}),
+                        (53 + 4 * i, {"x": x, "y": y, "alpha": 0, "rotation": turn}),
+                        (frames, {"x": x, "y": y, "alpha": 1, "rotation": turn})])
         parts.append(Part("seed%d" % (i + 1), one, (-8, -9, 8, 10), (0, 0), drift))
     return parts, frames, 46
 
