@@ -14,8 +14,8 @@
 
 namespace durar {
 
-/// The picture of a hidden-object level with everything drawn over it: the overlay, the creatures' hit
-/// areas, the markers, the hint and the expression. It tells a find from a miss and counts the taps that
+/// The picture of a hidden-object level with everything drawn over it: the scenery that answers a tap, the
+/// overlay, the creatures' hit areas, the markers, the hint and the expression. It tells a find from a miss and counts the taps that
 /// find nothing; the level controller places, zooms and drags it as a whole.
 ///
 /// Its origin is the picture's centre, about which the controller zooms: a picture wider than 1000 px has
