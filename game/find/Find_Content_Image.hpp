@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/find/Find_Scenery.hpp"
 #include "runtime/anim/Tween.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BitmapData.hpp"
@@ -13,8 +14,8 @@
 
 namespace durar {
 
-/// The picture of a hidden-object level with everything drawn over it: the overlay, the creatures' hit
-/// areas, the markers, the hint and the expression. It tells a find from a miss and counts the taps that
+/// The picture of a hidden-object level with everything drawn over it: the scenery that answers a tap, the
+/// overlay, the creatures' hit areas, the markers, the hint and the expression. It tells a find from a miss and counts the taps that
 /// find nothing; the level controller places, zooms and drags it as a whole.
 ///
 /// Its origin is the picture's centre, about which the controller zooms: a picture wider than 1000 px has
@@ -67,6 +68,8 @@ class Find_Content_Image : public rt::Container {
   std::shared_ptr<rt::Bitmap> bp;
   std::shared_ptr<rt::Clip> blackMask, bugClick, prompt, expression;
   std::shared_ptr<rt::Container> superContainer;
+  /// The things over the picture that answer a tap which found no creature.
+  std::shared_ptr<Find_Scenery> scenery;
   int bugCount = 1;
   /// Found flags of creatures 1 to bugCount (index 0 unused).
   std::vector<bool> aryBugBoo;

@@ -56,9 +56,11 @@ class FindPlayFixture : public FindFixture {
     ADD_FAILURE() << "no hit area for creature " << n;
     return {};
   }
-  /// A point on the bare picture: the view takes it, no hit area.
+  /// A point on the bare picture: the view takes it, no hit area and none of the scenery.
   rt::Point bare() {
-    return pointWhere(*view->bp, [&](const rt::DisplayObject* t) { return t == view.get(); }, 7);
+    return pointWhere(
+        *view->bp, [&](const rt::DisplayObject* t, rt::Point p) { return t == view.get() && !view->scenery->thingAt(p); },
+        7);
   }
   /// A point on the bare picture farther than a double tap's reach from `from`.
   rt::Point bareAwayFrom(rt::Point from) {
