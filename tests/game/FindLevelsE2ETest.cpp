@@ -85,15 +85,6 @@ class FindLevelsE2E : public rt::test::Executable, public ::testing::WithParamIn
     return markers && markers->contains("children") ? static_cast<int>((*markers)["children"].size()) : 0;
   }
   static bool shown(const json* object) { return object && object->value("visible", false); }
-  void keepShots(const std::string& prefix) {
-    const char* dirName = std::getenv("DURAR_SHOT_DIR");
-    if (!dirName) return;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      if (entry.path().extension() == ".png")
-        std::filesystem::copy_file(entry.path(),
-                                   std::filesystem::path(dirName) / (prefix + "-" + entry.path().filename().string()),
-                                   std::filesystem::copy_options::overwrite_existing);
-  }
 };
 
 TEST_P(FindLevelsE2E, EachLevelPlaysFromItsTopicCardToItsEndCard) {

@@ -45,15 +45,6 @@ class PlaythroughE2E : public rt::test::Executable, public ::testing::WithParamI
     const json* node = rt::test::findPath(d["stage"], at);
     return node ? node->value("currentLabel", "?") : "(none at " + at + ")";
   }
-  void keepShots(const std::string& prefix) {
-    const char* dirName = std::getenv("DURAR_SHOT_DIR");
-    if (!dirName) return;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      if (entry.path().extension() == ".png")
-        std::filesystem::copy_file(entry.path(),
-                                   std::filesystem::path(dirName) / (prefix + "-" + entry.path().filename().string()),
-                                   std::filesystem::copy_options::overwrite_existing);
-  }
 };
 
 TEST_P(PlaythroughE2E, TheWholeGameIsPlayedAndWhatWasWonSurvivesARestart) {
@@ -121,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Visit{"en", "en", ""}, Visit{"tc", "tc", ""}, Visit{"sc", "sc", ""},
                       Visit{"en-ios1136", "en", "--os iOS --screen-height 1136", false},
                       Visit{"en-ios1536", "en", "--os iOS --screen-height 1536", false}),
-    [](const ::testing::TestParamInfo<Visit>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<Visit>& param) {
+      std::string name = param.param.name;
       for (char& c : name)
         if (c == '-') c = '_';
       return name;

@@ -68,15 +68,6 @@ class QuizE2E : public rt::test::Executable {
   }
   rt::test::LoopbackServer ads;
 
-  void keepShots(const std::string& prefix) {
-    const char* folder = std::getenv("DURAR_SHOT_DIR");
-    if (!folder) return;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      if (entry.path().extension() == ".png")
-        std::filesystem::copy_file(
-            entry.path(), std::filesystem::path(folder) / (prefix + "-" + entry.path().filename().string()),
-            std::filesystem::copy_options::overwrite_existing);
-  }
 };
 
 TEST_F(QuizE2E, AVisitPlaysToBothBoardsAndBackInEveryLanguageAndView) {

@@ -21,6 +21,7 @@
 #include "tests/game/PictureBytes.hpp"
 #include "tests/support/Executable.hpp"
 #include "tests/support/TestApp.hpp"
+#include "tests/support/Corpus.hpp"
 
 namespace durar {
 namespace {
@@ -201,11 +202,8 @@ void withWatchdog(const char* what, std::atomic<const char*>& current, int bound
 }
 
 TEST(TaloADPicture, EveryCorpusPictureIsCheckedAndNeverStopsTheDecoder) {
-  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/ad-picture";
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty()) << corpus;
+  const std::vector<fs::path> files = rt::test::corpusFiles("ad-picture");
+  ASSERT_FALSE(files.empty()) << "no ad-picture corpus";
   std::atomic<const char*> current{""};
   std::vector<std::string> names(files.size());
   withWatchdog("the picture check and decoder", current, 120, [&] {
@@ -225,7 +223,7 @@ TEST(TaloADPicture, EveryCorpusPictureIsCheckedAndNeverStopsTheDecoder) {
   });
   // The pictures of the fault that froze the game are refused by the walk, before any decoder.
   for (const char* name : {"gama-length-3a.png", "bkgd-length-past-end.png"}) {
-    auto r = check(rt::test::readFile((corpus / name).string()));
+    auto r = check(rt::test::readFile((files.front().parent_path() / name).string()));
     EXPECT_FALSE(r.ok) << name;
   }
 }

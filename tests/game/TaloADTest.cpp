@@ -38,6 +38,7 @@
 #include "tests/support/Executable.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/TestApp.hpp"
+#include "tests/support/Corpus.hpp"
 
 namespace durar {
 namespace {
@@ -1133,11 +1134,8 @@ TEST(TaloADList, ReadsOnlyTheFieldsItNeedsFromTheRightColumn) {
 
 TEST(TaloADList, EveryCorpusListIsReadWithinItsCapsOrRefused) {
   namespace fs = std::filesystem;
-  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/ad-list";
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty()) << corpus;
+  const std::vector<fs::path> files = rt::test::corpusFiles("ad-list");
+  ASSERT_FALSE(files.empty()) << "no ad-list corpus";
   const TaloADLimits limits;
   // What some files must come to; the rest only stay within the caps.
   const std::map<std::string, int> counts = {{"seed-list.xml", 3}, {"seed-cdata.xml", 3}, {"seed-one.xml", 1},

@@ -12,6 +12,7 @@
 #include "runtime/store/Store.hpp"
 #include "tests/support/StoreLock.hpp"
 #include "tests/support/TestApp.hpp"
+#include "tests/support/Corpus.hpp"
 
 namespace durar {
 namespace {
@@ -121,11 +122,8 @@ TEST_F(SharedObject, WrongShapesReadAsDefaultsOrPadded) {
 
 TEST_F(SharedObject, EveryCorpusValueReadsAsItselfOrTheKeysDefault) {
   namespace fs = std::filesystem;
-  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/store-value";
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty()) << corpus;
+  const std::vector<fs::path> files = rt::test::corpusFiles("store-value");
+  ASSERT_FALSE(files.empty()) << "no store-value corpus";
   rt::Store& store = app->service<rt::Store>();
   ASSERT_TRUE(store.save("DURAR", "AnsInt", 1));
   for (const fs::path& file : files) {

@@ -66,14 +66,6 @@ class TitlePageE2E : public rt::test::Executable {
   }
   json dump(const std::string& name) { return rt::test::readJson(path(name)); }
   /// Keeps the run's pictures under DURAR_SHOT_DIR, prefixed, when it is set.
-  void keepShots(const std::string& prefix) {
-    const char* dirName = std::getenv("DURAR_SHOT_DIR");
-    if (!dirName) return;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      if (entry.path().extension() == ".png")
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(dirName) / (prefix + "-" + entry.path().filename().string()),
-                                   std::filesystem::copy_options::overwrite_existing);
-  }
 };
 
 TEST_F(TitlePageE2E, FromTheChooserThroughTheStarCardAndEachToolInEachLanguage) {

@@ -18,6 +18,7 @@
 #include "runtime/library/SymbolReader.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "tests/support/TestApp.hpp"
+#include "tests/support/Corpus.hpp"
 
 namespace {
 
@@ -280,11 +281,8 @@ TEST_F(LibraryFiles, AProblemQuotesOnlyTheStartOfWhatIsWrong) {
 
 TEST_F(LibraryFiles, EveryCorpusFileLoadsOrIsSkippedByName) {
   namespace fs = std::filesystem;
-  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/library";
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty()) << corpus;
+  const std::vector<fs::path> files = rt::test::corpusFiles("library");
+  ASSERT_FALSE(files.empty()) << "no library corpus";
   for (const fs::path& file : files) {
     const std::string name = file.filename().string();
     SCOPED_TRACE(name);

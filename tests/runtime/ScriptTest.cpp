@@ -10,6 +10,7 @@
 #include "runtime/app/Script.hpp"
 #include "runtime/events/Event.hpp"
 #include "tests/support/TestApp.hpp"
+#include "tests/support/Corpus.hpp"
 
 namespace {
 
@@ -226,11 +227,8 @@ TEST(Script, EmptyScriptsAreFine) {
 
 TEST(Script, EveryCorpusScriptParsesOrNamesItsBadLines) {
   namespace fs = std::filesystem;
-  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/script";
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty()) << corpus;
+  const std::vector<fs::path> files = rt::test::corpusFiles("script");
+  ASSERT_FALSE(files.empty()) << "no script corpus";
   for (const fs::path& file : files) {
     const std::string name = file.filename().string();
     SCOPED_TRACE(name);

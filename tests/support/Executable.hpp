@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,6 +81,16 @@ class Executable : public ::testing::Test {
   }
   void write(const std::string& name, const std::string& text) { std::ofstream(dir.str() + "/" + name) << text; }
   std::string path(const std::string& name) const { return dir.str() + "/" + name; }
+  /// Copies the run's pictures to DURAR_SHOT_DIR, when it is set, as PREFIX-NAME.png.
+  void keepShots(const std::string& prefix) const {
+    const char* folder = std::getenv("DURAR_SHOT_DIR");
+    if (!folder) return;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().extension() == ".png")
+        std::filesystem::copy_file(entry.path(),
+                                   std::filesystem::path(folder) / (prefix + "-" + entry.path().filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+  }
   TempDir dir;
 };
 
