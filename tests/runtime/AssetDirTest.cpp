@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Another program's share/durar, or a half-removed install, is not taken for ours.
                       Layout{"InstalledWithoutLibrary", {"share/durar/art"}, "bin/assets"},
                       Layout{"Neither", {}, "bin/assets"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& layout) { return std::string(layout.param.label); });
 
 TEST(AssetDir, TakesAFolderWithoutTrailingSlash) {
   rt::test::TempDir prefix;
