@@ -4,6 +4,7 @@
 #include "game/browse/ComingSoon.hpp"
 #include "game/browse/Education.hpp"
 #include "game/browse/MoreApps.hpp"
+#include "game/browse/StickerBook.hpp"
 #include "game/find/FindScreens.hpp"
 #include "game/find/ZOVa_SceneUnit.hpp"
 #include "game/front/FrontScreens.hpp"
@@ -33,6 +34,7 @@ void registerScreens() {
     return Education::create(rt::App::current().service<rt::Library>().bitmapData("AFMenuBg"));
   });
   ZOVa_SceneMain::registerScreen("MoreApps", [](const ScreenArgs&) { return MoreApps::create(); });
+  ZOVa_SceneMain::registerScreen("StickerBook", [](const ScreenArgs&) { return StickerBook::create(); });
   ZOVa_SceneMain::registerScreen("QuizA", [](const ScreenArgs& a) {
     return QuizA::create(a.edition, [](const std::string& edition, const std::string& digit) {
       return std::shared_ptr<rt::DisplayObject>(makeQuizLevel(edition, digit));
@@ -42,6 +44,8 @@ void registerScreens() {
   ZOVa_SceneMain::preloadFrom("ChooseLanguage", ZOVa_TitlePage::symbolNames());
   ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());
   ZOVa_SceneMain::preloadFrom("SceneUnit", ZOVa_TitlePage::symbolNames());
+  // The sticker book leads only back to the title page.
+  ZOVa_SceneMain::preloadFrom("StickerBook", ZOVa_TitlePage::symbolNames());
 }
 
 }  // namespace durar

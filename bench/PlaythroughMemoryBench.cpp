@@ -173,6 +173,7 @@ void BM_Playthrough(benchmark::State& state, bool window) {
       play->visit("gallery " + std::to_string(unit - 10), "U" + std::to_string(unit));
     play->visit("lessons", "Edu");
     play->visit("more apps", "More");
+    play->visit("sticker book", "Stickers");
     play->visit("coming soon", "U20");
     for (int round = 2; round <= 3; ++round) {
       play->visit("round " + std::to_string(round) + " level 1", "U1", 1000);

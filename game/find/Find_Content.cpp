@@ -21,6 +21,14 @@ namespace {
 
 rt::Library& library() { return rt::App::current().service<rt::Library>(); }
 
+double nowMs() { return rt::App::current().clock().now(); }
+
+bool within(const rt::DisplayObject* object, const rt::DisplayObject& ancestor) {
+  for (auto* node = object; node; node = node->parent())
+    if (node == &ancestor) return true;
+  return false;
+}
+
 std::shared_ptr<rt::Clip> orEmpty(std::shared_ptr<rt::Clip> clip) {
   return clip ? std::move(clip) : std::make_shared<rt::Clip>();
 }
@@ -101,6 +109,7 @@ void Find_Content::stopPageTimer() {
 
 int Find_Content::pendingCount() const {
   int pending = pageTimer && pageTimer->running() ? 1 : 0;
+  pending += zooming() + gliding();
   for (const auto& [purpose, tween] : tweens_) pending += tween && tween->active() ? 1 : 0;
   return pending;
 }
@@ -147,6 +156,7 @@ void Find_Content::initial() {
   // wider than the screen (dragBounds).
   isStraight = Find_Content_Image::isTall(imageContainer->photoWidth());
   imageContainer->scaleX = imageContainer->scaleY = START_SCALE;
+  motion_ = std::make_unique<PictureMotion>(rt::App::current().clock(), imageContainer, [this] { keepInBounds(); });
 
   buildPageButtons();
   showTopic();
@@ -250,6 +260,9 @@ void Find_Content::startPlay() {
 
   listeners_ += imageContainer->addEventListener(rt::EventType::GESTURE_ZOOM, [this](rt::Event& e) { zoom(e); });
   listeners_ += imageContainer->addEventListener(rt::EventType::MOUSE_DOWN, [this](rt::Event& e) { press(e); });
+  listeners_ += imageContainer->addEventListener(rt::EventType::MOUSE_WHEEL, [this](rt::Event& e) { wheel(e); });
+  // On the level itself, so that it hears a click after the view's own handlers have.
+  listeners_ += addEventListener(rt::EventType::CLICK, [this](rt::Event& e) { pictureClick(e); });
 }
 
 void Find_Content::setToolClicks(bool prompt, bool ans, bool topic) {
@@ -305,6 +318,7 @@ void Find_Content::useHint() {
   tweenFor("promptBadgeUp", numCountPrompt, {{"scaleX", 1.5}, {"scaleY", 1.5}},
            {.duration = 0.6, .ease = "easeOutElastic"});
   tweenFor("promptBadgeDown", numCountPrompt, {{"scaleX", 1.0}, {"scaleY", 1.0}}, {.duration = 0.4, .delay = 0.6});
+  motion_->stop();
   tweenFor("hint", imageContainer, {{"x", bgXp}, {"y", bgYp}, {"scaleX", HOME_SCALE}, {"scaleY", HOME_SCALE}},
            {.duration = 0.6, .delay = 0.8}, [this] { hintShows(); });
 }
@@ -361,6 +375,8 @@ void Find_Content::arrowPress(const std::string& button) {
 void Find_Content::zoom(rt::Event& event) {
   auto* gesture = event.as<rt::GestureEvent>();
   if (!gesture || tornDown_ || !(gesture->scaleX > 0) || !std::isfinite(gesture->scaleX)) return;
+  // A pinch takes over from an eased zoom or a glide where they are.
+  motion_->stop();
   double scale = imageContainer->scaleX * gesture->scaleX;
   if (scale > MAX_SCALE) scale = MAX_SCALE;
   if (scale < MIN_SCALE) {
@@ -399,6 +415,11 @@ void Find_Content::press(rt::Event& event) {
   rt::Stage* onStage = stage();
   if (tornDown_ || !onStage) return;
   const rt::Point at = local(event);
+  // A press catches a gliding picture; a zoom on its way is done at once, so the drag starts from its end.
+  motion_->settle();
+  wrongBeforePress_ = imageContainer->wrongTapsCounted();
+  tapLike_ = true;
+  fingerSpeed_.start(at, nowMs());
   pressing_ = true;
   pressAt_ = at;
   tempStartDragX = at.x;
@@ -419,16 +440,20 @@ void Find_Content::move(rt::Event& event) {
   if (!pressing_ || tornDown_) return;
   const rt::Point at = local(event);
   if (std::abs(at.x - tempStartDragX) >= SWIPE_X) clickMove = false;
+  const bool slipped = std::hypot(at.x - pressAt_.x, at.y - pressAt_.y) >= TAP_SLOP;
+  if (slipped) tapLike_ = false;
   if (!dragging_) return;
-  if (std::hypot(at.x - pressAt_.x, at.y - pressAt_.y) >= TAP_SLOP) imageContainer->mouseChildren = false;
+  fingerSpeed_.add(at, nowMs());
+  if (slipped) imageContainer->mouseChildren = false;
   // The point of the picture under the finger stays under it, as far as the bounds of this zoom allow.
   imageContainer->x = at.x - grab_.x;
   imageContainer->y = at.y - grab_.y;
   keepInBounds();
 }
 
-void Find_Content::release(rt::Event&) {
+void Find_Content::release(rt::Event& event) {
   if (!pressing_) return;
+  const bool flung = dragging_ && !tapLike_;
   pressing_ = false;
   dragging_ = false;
   moveListener_.disconnect();
@@ -436,9 +461,62 @@ void Find_Content::release(rt::Event&) {
   imageContainer->mouseChildren = true;
   // Before the click that the same press raises: a swipe makes up for the tap it will count.
   if (!clickMove) imageContainer->notClickCount();
+  if (!flung || pictureTaken()) return;
+  // Let go while moving, the picture carries on; a finger that came to rest first leaves it there.
+  fingerSpeed_.add(local(event), nowMs());
+  const rt::Point speed = fingerSpeed_.at(nowMs());
+  if (std::hypot(speed.x, speed.y) >= GLIDE_SPEED) motion_->glide(speed);
+}
+
+void Find_Content::wheel(rt::Event& event) {
+  auto* turn = event.as<rt::WheelEvent>();
+  if (!turn || tornDown_ || pressing_ || pictureTaken() || !std::isfinite(turn->delta) || turn->delta == 0) return;
+  const double scale =
+      std::clamp(motion_->targetScale() * std::pow(WHEEL_STEP, turn->delta), MIN_SCALE, MAX_SCALE);
+  // Zoomed out to where a press would snap it home, it goes home now.
+  if (scale <= DRAG_SCALE) motion_->zoomTo(scale, {bgXp, bgYp});
+  else motion_->zoomAbout(scale, globalToLocal({turn->stageX, turn->stageY}));
+  imageContainer->notClickCount();
+}
+
+bool Find_Content::pictureTaken() const {
+  for (const char* purpose : {"hint", "zoomHome"}) {
+    auto it = tweens_.find(purpose);
+    if (it != tweens_.end() && it->second && it->second->active()) return true;
+  }
+  return false;
+}
+
+void Find_Content::pictureClick(rt::Event& event) {
+  const auto* target = dynamic_cast<const rt::DisplayObject*>(event.target());
+  const auto* mouse = event.as<rt::MouseEvent>();
+  if (tornDown_ || !tapLike_ || !mouse || !target || !within(target, *imageContainer)) return;
+  const int counted = imageContainer->wrongTapsCounted() - wrongBeforePress_;
+  if (!doubleTap_.tap({mouse->stageX, mouse->stageY}, nowMs())) {
+    firstTapWrong_ = counted;
+    return;
+  }
+  const int takeBack = firstTapWrong_ + counted;
+  firstTapWrong_ = 0;
+  // The hint, the level's end and the end card keep their taps as they are.
+  if (levelEnded_ || !imageContainer->tapsOpen() || pictureTaken()) return;
+  // Two taps to zoom are no wrong taps.
+  for (int i = 0; i < takeBack; ++i) imageContainer->notClickCount();
+  zoomStepAt(local(event));
+}
+
+void Find_Content::zoomStepAt(rt::Point at) {
+  const double scale = motion_->targetScale();
+  if (scale * ZOOM_BACK_NEAR >= MAX_SCALE) {
+    motion_->zoomTo(START_SCALE, {bgXp, bgYp});
+    return;
+  }
+  const double next = scale * ZOOM_STEP;
+  motion_->zoomAbout(next * ZOOM_BACK_NEAR >= MAX_SCALE ? MAX_SCALE : next, at);
 }
 
 void Find_Content::goHome(double scale) {
+  motion_->stop();
   tweenFor("zoomHome", imageContainer, {{"x", bgXp}, {"y", bgYp}, {"scaleX", scale}, {"scaleY", scale}},
            {.duration = 0.6}, [this] { expressionStep(); });
 }
@@ -586,6 +664,7 @@ void Find_Content::removeMC() {
                             &upListener_, &removedListener_})
     c->disconnect();
   pressing_ = dragging_ = false;
+  if (motion_) motion_->stop();
   if (imageContainer) {
     imageContainer->stopAll();
     imageContainer->endTaps();

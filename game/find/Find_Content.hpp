@@ -7,11 +7,14 @@
 
 #include "game/find/Find_Content_Image.hpp"
 #include "game/find/Find_Inf_AF.hpp"
+#include "game/find/PictureMotion.hpp"
 #include "game/lib/display/NumCount.hpp"
 #include "game/lib/display/Star.hpp"
 #include "game/lib/utils/TaloTimer.hpp"
 #include "game/shell/StageListener.hpp"
 #include "runtime/anim/Tween.hpp"
+#include "runtime/app/DoubleTap.hpp"
+#include "runtime/app/DragVelocity.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/events/Connection.hpp"
 #include "runtime/events/Event.hpp"
@@ -19,7 +22,8 @@
 namespace durar {
 
 /// Runs one visit to a hidden-object level: the topic card, then play with the tool row (hint, answer,
-/// topic), the arrow panel (Home, Menu), zoom and drag of the picture; a find or the answer ends the level
+/// topic), the arrow panel (Home, Menu), zoom (a pinch, Ctrl+wheel, a double tap, the plain wheel) and drag of
+/// the picture, which glides on when let go while moving; a find or the answer ends the level
 /// with the creature's expression, the stars (not after the answer) and the end card with the overlay
 /// switch, the closing text and Again. Page arrows lead to the neighbouring levels from the start.
 ///
@@ -36,6 +40,14 @@ class Find_Content : public StageListenerMC {
   static constexpr double SWIPE_X = 80;
   /// A press that moves less than this stays a tap on what it pressed (a finger's jitter).
   static constexpr double TAP_SLOP = 8;
+  /// A double tap on the picture zooms in by this step, up to MAX_SCALE; one at MAX_SCALE goes back to the
+  /// start view. Within ZOOM_BACK_NEAR of MAX_SCALE counts as at it, as a step too small to see would seem to
+  /// do nothing: a step that would end that near goes all the way, and one from that near goes back.
+  static constexpr double ZOOM_STEP = 1.5, ZOOM_BACK_NEAR = 1.05;
+  /// One notch of a plain mouse wheel zooms by this factor about the pointer.
+  static constexpr double WHEEL_STEP = 1.25;
+  /// A drag let go at this speed or more (stage pixels per millisecond) glides on.
+  static constexpr double GLIDE_SPEED = 0.2;
   /// The area the picture covers when it is larger than it: x from -256 to 1024, y from 0 to 752.
   static constexpr double AREA_LEFT = -256, AREA_WIDTH = 1280, AREA_HEIGHT = 752;
   /// The arrow panel opens this much higher than its closed y.
@@ -95,6 +107,9 @@ class Find_Content : public StageListenerMC {
   bool levelEnded() const { return levelEnded_; }
   /// Whether a press is being followed now.
   bool dragging() const { return dragging_; }
+  /// Whether a zoom is easing to its scale, or the picture gliding after a fling.
+  bool zooming() const { return motion_ && motion_->zooming(); }
+  bool gliding() const { return motion_ && motion_->gliding(); }
   /// Tweens and timers of the visit still to fire.
   int pendingCount() const;
 
@@ -133,6 +148,12 @@ class Find_Content : public StageListenerMC {
   void press(rt::Event& event);
   void move(rt::Event& event);
   void release(rt::Event& event);
+  void wheel(rt::Event& event);
+  /// Every click, after the picture view has taken it: the second tap of a double tap zooms.
+  void pictureClick(rt::Event& event);
+  void zoomStepAt(rt::Point at);
+  /// While the hint's or the level end's tween takes the picture home, nothing else moves it.
+  bool pictureTaken() const;
   void keepInBounds();
   void goHome(double scale);
   void expressionStep();
@@ -154,6 +175,13 @@ class Find_Content : public StageListenerMC {
   bool endTxtPlaced_ = false;
   bool pressing_ = false, dragging_ = false;
   rt::Point grab_, pressAt_;
+  std::unique_ptr<PictureMotion> motion_;
+  rt::DoubleTap doubleTap_;
+  rt::DragVelocity fingerSpeed_;
+  /// Whether the press has stayed within the tap slop.
+  bool tapLike_ = false;
+  /// The view's count of wrong taps when the press began, and what the first tap of a pair added to it.
+  int wrongBeforePress_ = 0, firstTapWrong_ = 0;
   std::map<std::string, std::shared_ptr<rt::Tween>> tweens_;
   rt::Connection promptClick_, ansClick_, topicClick_, topicCardClick_, closeClick_;
   rt::Connection moveListener_, upListener_, removedListener_;

@@ -43,6 +43,7 @@ Find_Content_Image::Find_Content_Image(std::shared_ptr<rt::BitmapData> photo, st
   name = "imageContainer";
   bp = std::make_shared<rt::Bitmap>(bd);
   bp->name = "bp";
+  scenery = std::make_shared<Find_Scenery>(frameName);
   superContainer = std::make_shared<rt::Container>();
   superContainer->name = "superContainer";
   // Markers take no taps: one that overlaps a neighbour still unfound must not hide it from the finger.
@@ -54,6 +55,7 @@ Find_Content_Image::Find_Content_Image(std::shared_ptr<rt::BitmapData> photo, st
   expression->name = "expression";
 
   addChild(bp);
+  addChild(scenery->layer);
   addChild(blackMask);
   addChild(bugClick);
   addChild(superContainer);
@@ -62,8 +64,8 @@ Find_Content_Image::Find_Content_Image(std::shared_ptr<rt::BitmapData> photo, st
   const bool tall = isTall(photoWidth());
   const double left = tall ? TALL_LEFT : WIDE_LEFT, top = tall ? TALL_TOP : WIDE_TOP;
   for (const std::shared_ptr<rt::DisplayObject>& part :
-       std::initializer_list<std::shared_ptr<rt::DisplayObject>>{bp, blackMask, bugClick, prompt, expression,
-                                                                 superContainer}) {
+       std::initializer_list<std::shared_ptr<rt::DisplayObject>>{bp, scenery->layer, blackMask, bugClick, prompt,
+                                                                 expression, superContainer}) {
     part->x = left;
     part->y = top;
   }
@@ -137,13 +139,22 @@ void Find_Content_Image::findClick(rt::Event& event) {
   }
 }
 
-void Find_Content_Image::wrongClick(rt::Event&) {
+void Find_Content_Image::wrongClick(rt::Event& event) {
   if (!open_ || clickBoo) return;
   // The click that made a new find is no wrong tap.
   if (skipWrong_) {
     skipWrong_ = false;
     return;
   }
+  miss(event);
+}
+
+void Find_Content_Image::miss(rt::Event& event) {
+  // A tap that missed every creature but woke a thing of the scenery is no wrong tap either.
+  if (const auto* mouse = dynamic_cast<const rt::MouseEvent*>(&event);
+      mouse && scenery->answerAt({mouse->stageX, mouse->stageY}))
+    return;
+  ++wrongTaps_;
   if (++clickCount >= SLEEP_TAPS) {
     clickCount = 0;
     if (showZZZmc) showZZZmc();

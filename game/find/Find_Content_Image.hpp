@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/find/Find_Scenery.hpp"
 #include "runtime/anim/Tween.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/BitmapData.hpp"
@@ -13,8 +14,8 @@
 
 namespace durar {
 
-/// The picture of a hidden-object level with everything drawn over it: the overlay, the creatures' hit
-/// areas, the markers, the hint and the expression. It tells a find from a miss and counts the taps that
+/// The picture of a hidden-object level with everything drawn over it: the scenery that answers a tap, the
+/// overlay, the creatures' hit areas, the markers, the hint and the expression. It tells a find from a miss and counts the taps that
 /// find nothing; the level controller places, zooms and drags it as a whole.
 ///
 /// Its origin is the picture's centre, about which the controller zooms: a picture wider than 1000 px has
@@ -52,6 +53,9 @@ class Find_Content_Image : public rt::Container {
   void visibleMask(bool shown);
   /// Takes one off the wrong-tap counter, never below 0.
   void notClickCount();
+  /// How many taps of the visit have counted as wrong so far (the counter's resets aside): the level tells
+  /// by it whether a tap counted.
+  int wrongTapsCounted() const { return wrongTaps_; }
   /// On a level of several creatures, puts a marker on every creature (replacing those shown).
   void newAllHook();
   /// Closes the taps for good: the level has ended, and nothing opens them again.
@@ -64,6 +68,8 @@ class Find_Content_Image : public rt::Container {
   std::shared_ptr<rt::Bitmap> bp;
   std::shared_ptr<rt::Clip> blackMask, bugClick, prompt, expression;
   std::shared_ptr<rt::Container> superContainer;
+  /// The things over the picture that answer a tap which found no creature.
+  std::shared_ptr<Find_Scenery> scenery;
   int bugCount = 1;
   /// Found flags of creatures 1 to bugCount (index 0 unused).
   std::vector<bool> aryBugBoo;
@@ -85,6 +91,8 @@ class Find_Content_Image : public rt::Container {
  private:
   void findClick(rt::Event& event);
   void wrongClick(rt::Event& event);
+  /// A tap that found nothing: where it is answered, and counted.
+  void miss(rt::Event& event);
   /// The number of the hit area under a stage point (1 to bugCount), or 0.
   int creatureAt(const rt::Event& event) const;
   void addHook(int n);
@@ -94,6 +102,7 @@ class Find_Content_Image : public rt::Container {
   bool sealed_ = false;
   /// Set by the find handler for the click it took, which the view then does not count as a wrong tap.
   bool skipWrong_ = false;
+  int wrongTaps_ = 0;
   std::shared_ptr<rt::Tween> promptTween_, expressionTween_;
   rt::Connection findListener_, wrongListener_;
 };

@@ -106,9 +106,18 @@ void ZOVa_TitlePage::initial() {
   star_txt->setText(std::to_string(starGet) + "/" + std::to_string(starTotal));
   version_mc->gotoAndStop(strVersion);
 
-  bugInf_mc->mouseChildren = false;
+  // The card is one tap target but for its button, which takes its own taps and presses: its other parts let
+  // the point through to the card, so a press and its release find the card even as it swells between them.
+  bugInf_mc->mouseChildren = true;
+  for (const auto& part : bugInf_mc->children())
+    if (part != stickers_btn)
+      if (auto container = std::dynamic_pointer_cast<rt::Container>(part)) {
+        container->mouseEnabled = false;
+        container->mouseChildren = false;
+      }
   bugInf_mc->buttonMode = true;
   pressLooks_ += pressFeedback(bugInf_mc, CARD_PRESS, weak_from_this());
+  pressLooks_ += stickers_btn->addEventListener(rt::EventType::MOUSE_DOWN, [](rt::Event& e) { e.stopPropagation(); });
   enterButtons();
   setUpTools();
   listen();
@@ -133,6 +142,7 @@ void ZOVa_TitlePage::findArt() {
   starIcon_mc = artChild<rt::Clip>(*bugInf_mc, "starIcon_mc", where + "/bugInf_mc");
   titleName_mc = artChild<rt::Clip>(*bugInf_mc, "titleName_mc", where + "/bugInf_mc");
   star_txt = artChild<rt::TextField>(*bugInf_mc, "star_txt", where + "/bugInf_mc");
+  stickers_btn = artChild<rt::SimpleButton>(*bugInf_mc, "stickers_btn", where + "/bugInf_mc");
   version_mc = artChild<rt::Clip>(art, "version_mc", where);
 
   btnEnter_mc = artChild<rt::Clip>(*this, "btnEnter_mc", "ZOVa_TitlePage");
@@ -203,6 +213,11 @@ void ZOVa_TitlePage::setUpTools() {
 }
 
 void ZOVa_TitlePage::listen() {
+  clicks_ += stickers_btn->addEventListener(rt::EventType::CLICK, [this](rt::Event& e) {
+    // The card under the button must not slide shut as the book opens.
+    e.stopPropagation();
+    entryClicked("stickers_btn");
+  });
   clicks_ += bugInf_mc->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { entryClicked("bugInf_mc"); });
   for (const auto& button : entries()) {
     std::string buttonName = button->name;
@@ -254,7 +269,8 @@ void ZOVa_TitlePage::entryClicked(const std::string& buttonName) {
   static constexpr Entry ENTRIES[] = {{"btnEnter_mc", "Play", "Menu"},
                                       {"btnQuiz_mc", "Quiz", "Quiz"},
                                       {"btnEdu_mc", "Lessons", "Edu"},
-                                      {"btnMore_mc", "MoreApps", "More"}};
+                                      {"btnMore_mc", "MoreApps", "More"},
+                                      {"stickers_btn", "Stickers", "Stickers"}};
   for (const Entry& entry : ENTRIES) {
     if (buttonName != entry.button) continue;
     // A refused entry leaves the page as it was; one that comes back with the page still current finds it

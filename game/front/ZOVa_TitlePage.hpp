@@ -11,6 +11,7 @@
 #include "game/shell/FindLevelTable.hpp"
 #include "game/shell/StageListener.hpp"
 #include "runtime/display/Clip.hpp"
+#include "runtime/display/SimpleButton.hpp"
 #include "runtime/display/TextField.hpp"
 
 namespace durar {
@@ -63,6 +64,8 @@ class ZOVa_TitlePage : public StageListenerMC {
   std::shared_ptr<rt::Clip> findTitlePage, unitTitle_mc, girl_mc, bugInf_mc, starIcon_mc, titleName_mc, version_mc;
   std::shared_ptr<rt::Clip> bug_mc[3], bgBug_mc[3];
   std::shared_ptr<rt::TextField> star_txt;
+  /// On the star card's right end, seen when the card is open: opens the sticker book.
+  std::shared_ptr<rt::SimpleButton> stickers_btn;
 
   std::string className() const override { return "ZOVa_TitlePage"; }
 

@@ -8,6 +8,7 @@
 #include "game/lib/display/LanguageFrames.hpp"
 #include "game/lib/media/SoundControl.hpp"
 #include "game/quiz/QuizResult.hpp"
+#include "game/quiz/QuizWrongCard.hpp"
 #include "game/quiz/Random.hpp"
 #include "game/shell/AppData.hpp"
 #include "game/shell/ZOVEvent.hpp"
@@ -68,7 +69,7 @@ void AbstractQuizA_LV::buildArt(AbstractQuizA_LV& level, const std::string& symb
 
 int AbstractQuizA_LV::pendingTweens() const {
   int pending = 0;
-  for (const auto* tween : {&growTween_, &closeTween_, &fallTween_})
+  for (const auto* tween : {&growTween_, &lookTween_, &popTween_, &closeTween_, &fallTween_})
     if (*tween && (*tween)->active()) ++pending;
   return pending;
 }
@@ -162,7 +163,7 @@ void AbstractQuizA_LV::onOptionClick(const rt::DisplayObject& button) {
     cross->x = button.x;
     cross->y = button.y;
     addChild(cross);
-    creatGuideWindow(false, {});
+    creatGuideWindow(false, cardOf(currentFrame()));
     SoundControl::playEffect(WRONG_SOUND, ANSWER_SOUND_DELAY_MS, 0, {}, this);
   }
   answerSoundDueMs_ = rt::App::current().clock().now() + ANSWER_SOUND_DELAY_MS;
@@ -171,12 +172,21 @@ void AbstractQuizA_LV::onOptionClick(const rt::DisplayObject& button) {
 
 // The card.
 void AbstractQuizA_LV::creatGuideWindow(bool right, const std::string& card) {
-  const std::string label = right ? card : (Random::getIntervalRandomInteger(1, 2) == 1 ? "wrong1" : "wrong2");
-  if (!endTxt) {
-    endTxt = library().createClip(guideWindowSymbol(), label);
-    endTxt->name = "endTxt";
+  const int wording = right ? 0 : Random::getIntervalRandomInteger(1, 2);
+  // After a wrong answer the card shows the right one; without that card in the art, a plain wrong card.
+  teaching_ = false;
+  if (!right && !endTxt) {
+    endTxt = QuizWrongCard::create(wording, card);
+    teaching_ = endTxt != nullptr;
   }
+  const std::string label = right       ? card
+                            : teaching_ ? QuizWrongCard::label(wording, card)
+                                        : "wrong" + std::to_string(wording);
+  if (!endTxt) endTxt = library().createClip(guideWindowSymbol(), label);
+  endTxt->name = "endTxt";
   endTxt->gotoAndStop(label);
+  // The right answer's picture on the card is only a picture: it takes no touch, let alone a point.
+  if (auto answer = endTxt->getChildByName("answer")) answer->mouseEnabled = false;
   if (!animalRaiseBoard) {
     animalRaiseBoard = library().createClip(right ? "AnimalRight" : "AnimalWrong");
     animalRaiseBoard->name = "animalRaiseBoard";
@@ -193,16 +203,43 @@ void AbstractQuizA_LV::creatGuideWindow(bool right, const std::string& card) {
   addChild(endTxt);
   endTxt->alpha = endTxt->scaleX = endTxt->scaleY = 0;
   growTween_ = rt::tween(endTxt, {{"alpha", 1.0}, {"scaleX", 1.0}, {"scaleY", 1.0}},
-                         {.duration = 0.75, .delay = 0.3, .ease = "easeOutBack", .owner = weak_from_this()});
+                         {.duration = GROW_S, .delay = GROW_DELAY_S, .ease = "easeOutBack", .owner = weak_from_this()});
   closeClick_.disconnect();
-  if (auto close = endTxt->getChildByName("close_btn"))
-    closeClick_ = close->addEventListener(rt::EventType::CLICK, [this](rt::Event&) { removeGuideWindow(); });
+  auto close = endTxt->getChildByName("close_btn");
+  if (!close) return;
+  if (!teaching_) {
+    watchClose(*close);
+    return;
+  }
+  // The close button comes only after a look at the right answer: until then the card takes no tap.
+  close->visible = false;
+  // A tween that changes nothing, for its end: it goes with the level like the card's other tweens.
+  lookTween_ = rt::tween(close, {{"alpha", close->alpha}},
+                         {.duration = GROW_DELAY_S + GROW_S + QuizWrongCard::LOOK_S,
+                          .onComplete = [this, at = std::weak_ptr<rt::DisplayObject>(close)] {
+                            if (auto button = at.lock()) showClose(button);
+                          },
+                          .owner = weak_from_this()});
+}
+
+void AbstractQuizA_LV::showClose(const std::shared_ptr<rt::DisplayObject>& close) {
+  if (ended_ || !endTxt) return;
+  close->visible = true;
+  close->scaleX = close->scaleY = 0;
+  popTween_ = rt::tween(close, {{"scaleX", 1.0}, {"scaleY", 1.0}},
+                        {.duration = QuizWrongCard::POP_S, .ease = "easeOutBack", .owner = weak_from_this()});
+  watchClose(*close);
+}
+
+void AbstractQuizA_LV::watchClose(rt::DisplayObject& close) {
+  closeClick_ = close.addEventListener(rt::EventType::CLICK, [this](rt::Event&) { removeGuideWindow(); });
 }
 
 void AbstractQuizA_LV::removeGuideWindow() {
   if (ended_ || !endTxt) return;
   closeClick_.disconnect();
   if (growTween_) growTween_->kill();
+  if (popTween_) popTween_->kill();
   closeTween_ = rt::tween(endTxt, {{"scaleX", 0.0}, {"scaleY", 0.0}, {"alpha", 0.0}},
                           {.duration = 0.5, .onComplete = [this] { closeGuideWindow(); }, .owner = weak_from_this()});
 }
@@ -213,6 +250,7 @@ void AbstractQuizA_LV::closeGuideWindow() {
   animalRaiseBoard.reset();
   if (endTxt && endTxt->parent() == this) removeChild(*endTxt);
   endTxt.reset();
+  teaching_ = false;
   gotoNext();
 }
 
@@ -301,7 +339,7 @@ void AbstractQuizA_LV::end() {
   disarmOptions();
   closeClick_.disconnect();
   backClick_.disconnect();
-  for (auto* tween : {&growTween_, &closeTween_, &fallTween_}) {
+  for (auto* tween : {&growTween_, &lookTween_, &popTween_, &closeTween_, &fallTween_}) {
     if (*tween) (*tween)->kill();
     tween->reset();
   }

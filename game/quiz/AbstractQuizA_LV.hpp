@@ -12,10 +12,10 @@
 namespace durar {
 
 /// A quiz level: a clip of the art with one frame per question, asked in a random order. A touch on one of
-/// the three answers shows a tick or a cross and a card (the question's own after a right answer, a
-/// wrong-answer card otherwise); closing the card tears the question's sheet off, and it falls away over the
-/// next question. After the last question the level sends "loadResult" with a QuizResult, rising to the
-/// quiz shell; its back button sends "backToTable".
+/// the three answers shows a tick or a cross and a card (the question's own after a right answer; after a
+/// wrong one, a card that shows the right answer and the same fact); closing the card tears the question's
+/// sheet off, and it falls away over the next question. After the last question the level sends "loadResult"
+/// with a QuizResult, rising to the quiz shell; its back button sends "backToTable".
 ///
 /// A level class only fills the two tables (`setAnswer`); it is made complete by its `create()`, before it is
 /// added to the stage. The first Back (or leaving the stage) ends the level for good: options, card and
@@ -35,6 +35,8 @@ class AbstractQuizA_LV : public rt::Clip {
   static constexpr double FALL_Y = 768, FALL_ROTATION = 35;
   /// The card's centre in the level.
   static constexpr double WINDOW_X = 384, WINDOW_Y = 384;
+  /// The card waits this long after the touch, then grows in over GROW_S (seconds).
+  static constexpr double GROW_DELAY_S = 0.3, GROW_S = 0.75;
 
   ~AbstractQuizA_LV() override;
 
@@ -58,13 +60,16 @@ class AbstractQuizA_LV : public rt::Clip {
   std::shared_ptr<rt::TextField> levelNum_txtP;
   /// Made on first use and kept.
   std::shared_ptr<rt::DisplayObject> signRight, signWrong;
-  /// The open card and the creature board inside it; null while no card is open.
+  /// The open card and the creature board inside it; null while no card is open. After a wrong answer the
+  /// card is a QuizWrongCard, which shows the right answer, and its close button comes a moment later.
   std::shared_ptr<rt::Clip> endTxt, animalRaiseBoard;
   /// The sheet now falling (a PaperBg holding the sheet's picture as its child "sheet"), null when none is.
   std::shared_ptr<rt::Clip> paper;
 
   /// Whether a touch on an answer counts now.
   bool optionsArmed() const { return optionsArmed_; }
+  /// Whether the open card is one that shows the right answer after a wrong one.
+  bool teaching() const { return teaching_; }
   /// Whether the level has ended (Back, leaving the stage, or the result sent): it sends nothing more.
   bool ended() const { return ended_; }
   /// Tweens of the level still waiting or running.
@@ -95,6 +100,8 @@ class AbstractQuizA_LV : public rt::Clip {
   void disarmOptions();
   void onOptionClick(const rt::DisplayObject& button);
   void creatGuideWindow(bool right, const std::string& card);
+  void showClose(const std::shared_ptr<rt::DisplayObject>& close);
+  void watchClose(rt::DisplayObject& close);
   void removeGuideWindow();
   void closeGuideWindow();
   void gotoNext();
@@ -112,11 +119,12 @@ class AbstractQuizA_LV : public rt::Clip {
 
   bool optionsArmed_ = false;
   bool ended_ = false;
+  bool teaching_ = false;
   /// The clock's time at which the answer sound is due; a Back before it drops the sound.
   double answerSoundDueMs_ = -1;
   /// The tiles of the falling sheet's picture.
   std::shared_ptr<rt::Container> sheetPicture_;
-  std::shared_ptr<rt::Tween> growTween_, closeTween_, fallTween_;
+  std::shared_ptr<rt::Tween> growTween_, lookTween_, popTween_, closeTween_, fallTween_;
   rt::Connections optionClicks_;
   rt::Connection closeClick_, backClick_, removed_;
 };

@@ -23,6 +23,8 @@ class AnalyticsEventType {
   static inline const std::string FIND_PAGE_PASS = "FindPagePass";
   static inline const std::string CATEGORY = "Category";
   static inline const std::string COMING_SOON = "ComingSoon";
+  /// The sticker book is built (no parameters).
+  static inline const std::string STICKER_BOOK = "StickerBook";
 };
 
 }  // namespace durar

@@ -87,6 +87,7 @@ std::optional<std::pair<std::string, ScreenArgs>> ZOVa_SceneMain::plan(const std
   if (key == "Edu") return std::pair{"Education", args};
   if (key == "More") return std::pair{"MoreApps", args};
   if (key == "ComingSoon") return std::pair{"ComingSoon", args};
+  if (key == "Stickers") return std::pair{"StickerBook", args};
   if (FindLevelTable::find(key)) {
     args.levelKey = key;
     return std::pair{"Find", args};
@@ -155,6 +156,8 @@ bool ZOVa_SceneMain::createContent(const std::string& key) {
     unitNum = 11;
     Map_PackNum = 11;
     logAnalytics(AnalyticsEventType::COMING_SOON);
+  } else if (screenName == "StickerBook") {
+    logAnalytics(AnalyticsEventType::STICKER_BOOK);
   }
   tempContainer = screen;
   secondLayerContainer->addChild(screen);
@@ -237,7 +240,7 @@ std::optional<ZOVa_SceneMain::Route> ZOVa_SceneMain::route(const std::string& da
     r.next = r.prevAfter = "ChooseLanguage";
   } else if (data == "Home") {
     r.next = "Home", r.prevAfter = "HomeKeyBack";
-  } else if (data == "Menu" || data == "Quiz" || data == "Edu" || data == "More") {
+  } else if (data == "Menu" || data == "Quiz" || data == "Edu" || data == "More" || data == "Stickers") {
     r.next = data, r.prevAfter = "Home";
   } else if (data == "Next" || data == "Prev" || data == "Again") {
     r.page += data == "Next" ? 1 : data == "Prev" ? -1 : 0;

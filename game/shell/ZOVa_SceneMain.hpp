@@ -17,7 +17,7 @@ namespace durar {
 /// the Back key opens next. It never calls into a screen: it only adds it (which starts it) and takes it out.
 ///
 /// Screens register their makers by screen name ("Copyright", "ChooseLanguage", "TitlePage", "SceneUnit",
-/// "QuizA", "Education", "MoreApps", "Find", "Category", "ComingSoon"). The next screen is built before
+/// "QuizA", "Education", "MoreApps", "Find", "Category", "ComingSoon", "StickerBook"). The next screen is built before
 /// anything else happens: a destination that leads nowhere, has no maker, or whose maker returns nothing or
 /// throws logs one line and changes nothing (the current screen stays, nothing is logged or moved).
 class ZOVa_SceneMain : public StageListenerSP {

@@ -143,6 +143,8 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptCommand& c) {
         goOn = frame();
       }
       if (!goOn) break;
+      goOn = stepFrames(framesFor(c.holdMs));
+      if (!goOn) break;
       input.release(c.to);
       goOn = frame();
       break;
@@ -150,6 +152,11 @@ HeadlessDriver::Outcome HeadlessDriver::execute(const ScriptCommand& c) {
     case Kind::Zoom: {
       Point at = c.at.value_or(Point{app_.stage().stageWidth() / 2.0, app_.stage().stageHeight() / 2.0});
       input.zoom(c.factor, at);
+      break;
+    }
+    case Kind::Wheel: {
+      Point at = c.at.value_or(Point{app_.stage().stageWidth() / 2.0, app_.stage().stageHeight() / 2.0});
+      input.wheel(c.notches, c.ctrl, at);
       break;
     }
     case Kind::Key:

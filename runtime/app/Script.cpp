@@ -121,11 +121,12 @@ ScriptCommand parseLine(const Line& l) {
     c.kind = cmd == "press" ? Kind::Press : cmd == "move" ? Kind::Move : Kind::Release;
     c.point = l.point(0);
   } else if (cmd == "drag") {
-    arity(l, 4, 5, "drag X1 Y1 X2 Y2 [MS]");
+    arity(l, 4, 6, "drag X1 Y1 X2 Y2 [MS [HOLD_MS]]");
     c.kind = Kind::Drag;
     c.point = l.point(0);
     c.to = l.point(2);
-    c.ms = l.args.size() == 5 ? l.duration(4) : Script::DEFAULT_DRAG_MS;
+    c.ms = l.args.size() >= 5 ? l.duration(4) : Script::DEFAULT_DRAG_MS;
+    c.holdMs = l.args.size() == 6 ? l.duration(5) : 0;
   } else if (cmd == "zoom") {
     if (l.args.size() == 2) throw BadLine{"zoom: expected 'zoom FACTOR [X Y]', got a factor and only one coordinate"};
     arity(l, 1, 3, "zoom FACTOR [X Y]");
@@ -133,6 +134,17 @@ ScriptCommand parseLine(const Line& l) {
     c.factor = l.number(0);
     if (c.factor <= 0) throw BadLine{"zoom: FACTOR must be more than 0, not " + std::string(l.args[0])};
     if (l.args.size() == 3) c.at = l.point(1);
+  } else if (cmd == "wheel") {
+    const char* usage = "wheel NOTCHES [X Y] [ctrl]";
+    std::size_t n = l.args.size();
+    c.ctrl = n >= 2 && l.args[n - 1] == "ctrl";
+    if (c.ctrl) --n;
+    if (n == 2) throw BadLine{"wheel: expected 'wheel NOTCHES [X Y] [ctrl]', got notches and only one coordinate"};
+    if (n < 1 || n > 3) arity(l, 1, c.ctrl ? 4 : 3, usage);
+    c.kind = Kind::Wheel;
+    c.notches = l.number(0);
+    if (c.notches == 0) throw BadLine{"wheel: NOTCHES must not be 0"};
+    if (n == 3) c.at = l.point(1);
   } else if (cmd == "key") {
     arity(l, 1, 1, "key back' or 'key CODE");
     c.kind = Kind::Key;
@@ -163,7 +175,7 @@ ScriptCommand parseLine(const Line& l) {
     c.text = fileArgument(l, "dump FILE.json", ".json");
   } else {
     throw BadLine{"unknown command '" + std::string(cmd) +
-                  "' (commands: wait, idle, tap, press, move, release, drag, zoom, key, app, shot, dump)"};
+                  "' (commands: wait, idle, tap, press, move, release, drag, zoom, wheel, key, app, shot, dump)"};
   }
   return c;
 }

@@ -10,15 +10,18 @@ namespace rt {
 
 /// One command of a headless script, with its defaults filled in.
 struct ScriptCommand {
-  enum class Kind { Wait, Idle, Tap, TapPath, Press, Move, Release, Drag, Zoom, Key, Activate, Deactivate, Exit,
+  enum class Kind { Wait, Idle, Tap, TapPath, Press, Move, Release, Drag, Zoom, Wheel, Key, Activate, Deactivate, Exit,
                     Shot, Dump };
   Kind kind = Kind::Wait;
   int line = 0;
   double ms = 0;             // Wait, Idle (real-time bound), Drag (duration)
+  double holdMs = 0;         // Drag: how long the finger rests at the end before it lifts
   Point point;               // Tap, Press, Move, Release, the start of a Drag
   Point to;                  // the end of a Drag
-  std::optional<Point> at;   // Zoom: where; none means the stage centre
+  std::optional<Point> at;   // Zoom, Wheel: where; none means the stage centre
   double factor = 1;         // Zoom
+  double notches = 0;        // Wheel: up (away from the user) is more than 0
+  bool ctrl = false;         // Wheel: with Ctrl held
   int keyCode = 0;           // Key
   std::string text;          // TapPath: the path; Shot, Dump: the file
 };

@@ -112,9 +112,12 @@ std::size_t Mixer::decodedBytes() const {
 void Mixer::trimSounds() {
   std::vector<Sound*> idle;
   std::size_t idleBytes = 0;
-  for (auto& [path, sound] : sounds_) {
+  for (auto& entry : sounds_) {
+    const auto& sound = entry.second;
     if (!sound->decoded()) continue;
-    bool heard = std::any_of(playing_.begin(), playing_.end(), [&](const auto& p) { return p.second->path() == path; });
+    // By the entry, not a structured binding: clang 14 cannot capture those.
+    bool heard = std::any_of(playing_.begin(), playing_.end(),
+                             [&](const auto& p) { return p.second->path() == entry.first; });
     if (heard) continue;
     idle.push_back(sound.get());
     idleBytes += sound->bytes_;

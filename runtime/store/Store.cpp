@@ -96,11 +96,7 @@ int asideNumber(const std::string& name, const std::string& prefix) {
 }
 
 /// The value a statement's column holds, or absent when it is not JSON.
-std::optional<nlohmann::json> jsonColumn(sqlite3_stmt* s, int i) {
-  nlohmann::json value = nlohmann::json::parse(column(s, i), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
+std::optional<nlohmann::json> jsonColumn(sqlite3_stmt* s, int i) { return Store::decode(column(s, i)); }
 
 std::optional<std::pair<unsigned long, unsigned long>> identity(const std::filesystem::path& p) {
   struct stat st {};
@@ -109,6 +105,20 @@ std::optional<std::pair<unsigned long, unsigned long>> identity(const std::files
 }
 
 }  // namespace
+
+std::optional<nlohmann::json> Store::decode(std::string_view text) {
+  // Copying and writing out a value recurse once per level: a value nested thousands deep (from a damaged
+  // or hand-edited file) would overflow the stack the first time the game read it.
+  bool tooDeep = false;
+  auto watch = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    using Parse = nlohmann::json::parse_event_t;
+    if ((event == Parse::array_start || event == Parse::object_start) && depth >= MAX_VALUE_DEPTH) tooDeep = true;
+    return !tooDeep;
+  };
+  nlohmann::json value = nlohmann::json::parse(text, watch, /*allow_exceptions=*/false);
+  if (tooDeep || value.is_discarded()) return std::nullopt;
+  return value;
+}
 
 Store::Store(App& app) : Store(std::filesystem::path(app.dataDir()) / "store.db") {
   clock_ = &app.clock();
@@ -178,8 +188,7 @@ void Store::readAll() {
   Statement s = prepare(db_, "SELECT area, key, value FROM kv");
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    nlohmann::json value = nlohmann::json::parse(column(s.get(), 2), nullptr, /*allow_exceptions=*/false);
-    if (!value.is_discarded()) read[column(s.get(), 0)][column(s.get(), 1)] = std::move(value);
+    if (auto value = decode(column(s.get(), 2))) read[column(s.get(), 0)][column(s.get(), 1)] = std::move(*value);
   }
   check(db_, rc, "read all");
   // Writes still waiting are newer than the file.
@@ -253,8 +262,8 @@ void Store::recover(const std::string& why) {
   // Into the fresh file: every row still readable, under what this run has read or saved since.
   int copied = 0;
   for (const auto& row : salvage.rows()) {
-    nlohmann::json value = nlohmann::json::parse(row.value, nullptr, false);
-    if (value.is_discarded() || clearedAreas_.count(row.area)) continue;
+    std::optional<nlohmann::json> value = decode(row.value);
+    if (!value || clearedAreas_.count(row.area)) continue;
     ++copied;
     auto& area = memory_[row.area];
     if (area.count(row.key)) continue;
@@ -532,8 +541,8 @@ nlohmann::json Store::contents() {
       Statement s = prepare(db_, "SELECT area, key, value FROM kv ORDER BY area, key");
       int rc;
       while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        nlohmann::json value = nlohmann::json::parse(column(s.get(), 2), nullptr, false);
-        out[column(s.get(), 0)][column(s.get(), 1)] = value.is_discarded() ? nlohmann::json(column(s.get(), 2)) : value;
+        std::optional<nlohmann::json> value = decode(column(s.get(), 2));
+        out[column(s.get(), 0)][column(s.get(), 1)] = value ? std::move(*value) : nlohmann::json(column(s.get(), 2));
       }
       check(db_, rc, "read all");
       for (const auto& [area, p] : pending_) {

@@ -90,6 +90,12 @@ class Store {
   /// nothing is left waiting.
   bool flush();
 
+  /// Deepest nesting of arrays and objects in a stored value; the game's values nest one deep.
+  static constexpr int MAX_VALUE_DEPTH = 32;
+  /// A stored value's text as the store reads it: the JSON value, or absent when the text is not JSON or
+  /// nests deeper than MAX_VALUE_DEPTH.
+  static std::optional<nlohmann::json> decode(std::string_view text);
+
   const std::filesystem::path& file() const { return file_; }
   /// How many damaged files were set aside since this store was opened.
   int recoveries() const { return recoveries_; }

@@ -56,7 +56,7 @@ TEST_F(ChosenLanguage, NoLatinTextShowsInChinese) {
       latinTexts(app->stage(), "", false, found);
       for (const std::string& text : found) ADD_FAILURE() << language << ", " << where << ": " << text;
     });
-    EXPECT_EQ(last, "quiz level 1") << "the tour went all the way";
+    EXPECT_EQ(last, "quiz level 1, the right answer after a wrong one") << "the tour went all the way";
   }
 }
 

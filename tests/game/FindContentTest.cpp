@@ -271,8 +271,6 @@ TEST_F(FindPlay, ZoomStaysInItsRangeAndShortZoomsSnapHome) {
   // Ctrl+wheel on a desktop arrives as the same gesture.
   app->input().wheel(2, true, bare());
   EXPECT_NEAR(view->scaleX, 0.88 * 1.21, 1e-9);
-  app->input().wheel(2, false, bare());
-  EXPECT_NEAR(view->scaleX, 0.88 * 1.21, 1e-9) << "a wheel without Ctrl does not zoom";
   // Two fingers on the picture moving apart zoom by the change of their distance.
   const double before = view->scaleX;
   const rt::Point a = bare();
@@ -407,11 +405,11 @@ TEST_F(FindPlay, SwipesAndZoomsCreditTheWrongTapCounter) {
   Find_Content& c = open("I2");
   startPlay();
   app->input().zoom(1.2, bare());  // now above 0.9: presses drag
-  for (int i = 0; i < 3; ++i) tapAt(bare());
+  for (int i = 0; i < 3; ++i) missTap();
   EXPECT_EQ(view->clickCount, 3 - 0) << "the zoom's credit came before any wrong tap";
   app->input().zoom(1.01, bare());
   EXPECT_EQ(view->clickCount, 2);
-  tapAt(bare());
+  missTap();
   EXPECT_EQ(snores(), 0) << "the zoom's credit keeps the fourth tap from counting as the fourth";
   EXPECT_EQ(view->clickCount, 3);
   // A sideways swipe of 80 px or more credits once before the click its press raises.
@@ -422,7 +420,7 @@ TEST_F(FindPlay, SwipesAndZoomsCreditTheWrongTapCounter) {
   app->input().release({p.x + 85, p.y});
   EXPECT_EQ(view->clickCount, 3);
   EXPECT_EQ(snores(), 0);
-  tapAt(bare());
+  missTap();
   EXPECT_EQ(snores(), 1) << "the fourth counted wrong tap";
   EXPECT_EQ(view->clickCount, 0);
   // A swipe that starts on the creature is no tap: nothing is found.
@@ -442,13 +440,13 @@ TEST_F(FindPlay, SwipesAndZoomsCreditTheWrongTapCounter) {
 TEST_F(FindPlay, TheSleepingClipShowsForFourSeconds) {
   Find_Content& c = open("A1");
   startPlay();
-  for (int i = 0; i < 4; ++i) tapAt(bare());
+  for (int i = 0; i < 4; ++i) missTap();
   EXPECT_EQ(snores(), 1);
   EXPECT_EQ(c.zzzmc->parent(), &c);
   EXPECT_EQ(c.getChildAt(c.numChildren() - 1), c.zzzmc) << "on top";
   EXPECT_TRUE(c.zzzmc->isPlaying());
   waitMs(3000);
-  for (int i = 0; i < 4; ++i) tapAt(bare());
+  for (int i = 0; i < 4; ++i) missTap();
   EXPECT_EQ(snores(), 2) << "a new call starts it over";
   waitMs(3000);
   EXPECT_EQ(c.zzzmc->parent(), &c);

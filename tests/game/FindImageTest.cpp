@@ -201,7 +201,8 @@ TEST_F(FindImage, PlacementFollowsThePictureWidth) {
     make(3, {}, c.width);
     EXPECT_EQ(Find_Content_Image::isTall(c.width), c.tall);
     for (const std::shared_ptr<rt::DisplayObject>& part :
-         {std::shared_ptr<rt::DisplayObject>(view->bp), std::shared_ptr<rt::DisplayObject>(view->blackMask),
+         {std::shared_ptr<rt::DisplayObject>(view->bp), std::shared_ptr<rt::DisplayObject>(view->scenery->layer),
+          std::shared_ptr<rt::DisplayObject>(view->blackMask),
           std::shared_ptr<rt::DisplayObject>(view->bugClick), std::shared_ptr<rt::DisplayObject>(view->prompt),
           std::shared_ptr<rt::DisplayObject>(view->expression),
           std::shared_ptr<rt::DisplayObject>(view->superContainer)}) {
@@ -209,11 +210,13 @@ TEST_F(FindImage, PlacementFollowsThePictureWidth) {
       EXPECT_EQ(part->y, c.top) << part->name;
     }
   }
-  // Bottom to top: picture, overlay, hit clip, markers; the overlay hidden at first.
+  // Bottom to top: picture, the scenery that answers taps, overlay, hit clip, markers; the overlay hidden at
+  // first.
   EXPECT_EQ(view->getChildIndex(*view->bp), 0);
-  EXPECT_EQ(view->getChildIndex(*view->blackMask), 1);
-  EXPECT_EQ(view->getChildIndex(*view->bugClick), 2);
-  EXPECT_EQ(view->getChildIndex(*view->superContainer), 3);
+  EXPECT_EQ(view->getChildIndex(*view->scenery->layer), 1);
+  EXPECT_EQ(view->getChildIndex(*view->blackMask), 2);
+  EXPECT_EQ(view->getChildIndex(*view->bugClick), 3);
+  EXPECT_EQ(view->getChildIndex(*view->superContainer), 4);
   EXPECT_FALSE(view->blackMask->visible);
   view->visibleMask(true);
   EXPECT_TRUE(view->blackMask->visible);

@@ -1,10 +1,12 @@
 #pragma once
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "game/find/Find.hpp"
 #include "game/find/Find_Content.hpp"
 #include "runtime/anim/TweenEngine.hpp"
+#include "runtime/app/DoubleTap.hpp"
 #include "tests/game/FindFixture.hpp"
 
 namespace durar::test {
@@ -54,9 +56,27 @@ class FindPlayFixture : public FindFixture {
     ADD_FAILURE() << "no hit area for creature " << n;
     return {};
   }
-  /// A point on the bare picture: the view takes it, no hit area.
+  /// A point on the bare picture: the view takes it, no hit area and none of the scenery.
   rt::Point bare() {
-    return pointWhere(*view->bp, [&](const rt::DisplayObject* t) { return t == view.get(); }, 7);
+    return pointWhere(
+        *view->bp, [&](const rt::DisplayObject* t, rt::Point p) { return t == view.get() && !view->scenery->thingAt(p); },
+        7);
+  }
+  /// A point on the bare picture farther than a double tap's reach from `from`.
+  rt::Point bareAwayFrom(rt::Point from) {
+    return pointWhere(
+        *view->bp,
+        [&](const rt::DisplayObject* t, rt::Point p) {
+          return t == view.get() && std::hypot(p.x - from.x, p.y - from.y) > 2 * rt::DoubleTap::WITHIN_PX;
+        },
+        7);
+  }
+  /// A tap on the bare picture that makes no double tap with the one before: such taps, one after another,
+  /// go by turns to two points far apart.
+  void missTap() {
+    const rt::Point first = bare();
+    tapAt(missElsewhere_ ? bareAwayFrom(first) : first);
+    missElsewhere_ = !missElsewhere_;
   }
   int activeTweens() { return static_cast<int>(app->service<rt::TweenEngine>().activeCount()); }
   bool showing(const std::shared_ptr<rt::DisplayObject>& object) const {
@@ -68,6 +88,9 @@ class FindPlayFixture : public FindFixture {
   std::shared_ptr<Find> screen;
   std::shared_ptr<Find_Content> content;
   std::shared_ptr<Find_Content_Image> view;
+
+ private:
+  bool missElsewhere_ = false;
 };
 
 }  // namespace durar::test

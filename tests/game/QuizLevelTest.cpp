@@ -340,7 +340,8 @@ TEST_F(QuizLevelTest, RightShowsTheFramesCardWrongAWrongCard) {
   EXPECT_DOUBLE_EQ(level->endTxt->alpha, 1);
   shell->removeChild(*level);
 
-  // Wrong answers: one of the two wrong cards, never the question's own, over a sad creature.
+  // Wrong answers: one of the two wrong cards, never the question's own, over a sad creature. The stand-in
+  // art has no card that shows the right answer, so this is the plain card a level falls back on.
   std::set<std::string> labels;
   std::set<int> boards;
   for (std::uint64_t seed : {1, 2}) {

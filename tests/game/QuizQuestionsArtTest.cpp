@@ -1,7 +1,7 @@
 // The quiz's question art, built through the library: the five level clips with the children a level finds
 // on them, the right answers and cards where the levels' answer tables expect them, texts that fit their
-// boxes, and pictures of every question at the three device views and of every card (kept in DURAR_SHOT_DIR
-// when it is set).
+// boxes, and pictures of every question at the three device views and of every card, the cards after a wrong
+// answer too (kept in DURAR_SHOT_DIR when it is set).
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -28,6 +28,7 @@ using rt::Clip;
 struct Level {
   const char* name;
   const char* cardClip;
+  const char* wrongCardClip;  // the card after a wrong answer, which shows the right one
   std::vector<int> right;          // the right option of frames 1 to 5
   std::vector<std::string> cards;  // the card after a right answer on frames 1 to 5
 };
@@ -40,11 +41,12 @@ std::vector<Level> withAnswers(std::vector<Level> levels) {
   }
   return levels;
 }
-const std::vector<Level> kLevels = withAnswers({{"QuizAF_LV1", "Find_EndTxt", {}, {}},
-                                               {"QuizAF_LV2", "Find_EndTxt", {}, {}},
-                                               {"QuizA1_LV1", "Find_EndTxtA1", {}, {}},
-                                               {"QuizA1_LV2", "Find_EndTxtA1", {}, {}},
-                                               {"QuizA1_LV3", "Find_EndTxtA1", {}, {}}});
+const std::vector<Level> kLevels = withAnswers({{"QuizAF_LV1", "Find_EndTxt", "QuizWrongCard", {}, {}},
+                                               {"QuizAF_LV2", "Find_EndTxt", "QuizWrongCard", {}, {}},
+                                               {"QuizA1_LV1", "Find_EndTxtA1", "QuizWrongCardA1", {}, {}},
+                                               {"QuizA1_LV2", "Find_EndTxtA1", "QuizWrongCardA1", {}, {}},
+                                               {"QuizA1_LV3", "Find_EndTxtA1", "QuizWrongCardA1", {}, {}}});
+const char* const kWordings[] = {"wrong1_", "wrong2_"};
 const char* const kLanguages[] = {"en", "tc", "sc"};
 // Where a level draws the tick of a right answer on options 1 to 3.
 const double kTickX[] = {94, 383, 673};
@@ -153,6 +155,7 @@ TEST_F(QuizQuestionsArt, RightAnswersAndCardsMatchTheLevelTables) {
     ASSERT_EQ(level.cards.size(), 5u);
     auto clip = lib().createClip(level.name);
     auto cards = lib().createClip(level.cardClip);
+    auto wrongCards = lib().createClip(level.wrongCardClip);
     for (int f = 1; f <= 5; ++f) {
       SCOPED_TRACE(f);
       clip->gotoAndStop(f);
@@ -168,6 +171,27 @@ TEST_F(QuizQuestionsArt, RightAnswersAndCardsMatchTheLevelTables) {
       cards->gotoAndStop(level.cards[f - 1]);
       ASSERT_EQ(cards->currentFrameLabel(), level.cards[f - 1]);
       EXPECT_EQ(kindOf(cards->getChildByName("portrait").get()), rightKind) << "card " << level.cards[f - 1];
+      // After a wrong answer: the question's own picture of the right answer, the same fact, a close button.
+      const auto rightPicture =
+          clip->getChildAs<Clip>(optionName("optionFrame", right, "_mc"))->getChildByName("picture");
+      for (const char* wording : kWordings) {
+        const std::string label = wording + level.cards[f - 1];
+        SCOPED_TRACE(label);
+        wrongCards->gotoAndStop(label);
+        ASSERT_EQ(wrongCards->currentFrameLabel(), label);
+        auto answer = wrongCards->getChildByName("answer");
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->symbolName, rightPicture->symbolName);
+        EXPECT_NE(wrongCards->getChildAs<rt::SimpleButton>("close_btn"), nullptr);
+        auto fact = wrongCards->getChildAs<Clip>("txt_mc"), rightFact = cards->getChildAs<Clip>("txt_mc");
+        for (const char* lang : kLanguages) {
+          fact->gotoAndStop(lang);
+          rightFact->gotoAndStop(lang);
+          EXPECT_EQ(fact->getChildAs<rt::TextField>("fact_txt")->text(),
+                    rightFact->getChildAs<rt::TextField>("fact_txt")->text())
+              << lang;
+        }
+      }
     }
   }
   for (const char* cardClip : {"Find_EndTxt", "Find_EndTxtA1"}) {
@@ -202,6 +226,16 @@ TEST_F(QuizQuestionsArt, TextsFitTheirBoxes) {
       ASSERT_NE(text, nullptr) << level.cardClip << " " << label;
       expectFits(*text, "title_txt", std::string(level.cardClip) + " " + label);
       expectFits(*text, "fact_txt", std::string(level.cardClip) + " " + label);
+    }
+    auto wrongCards = lib().createClip(level.wrongCardClip);
+    for (const std::string& card : level.cards) {
+      for (const char* wording : kWordings) {
+        wrongCards->gotoAndStop(wording + card);
+        auto text = wrongCards->getChildAs<Clip>("txt_mc");
+        ASSERT_NE(text, nullptr) << level.wrongCardClip << " " << wording << card;
+        expectFits(*text, "title_txt", std::string(level.wrongCardClip) + " " + wording + card);
+        expectFits(*text, "fact_txt", std::string(level.wrongCardClip) + " " + wording + card);
+      }
     }
   }
 }
@@ -275,6 +309,12 @@ TEST_P(QuizQuestionsPictures, EveryQuestionAndCard) {
           }
         }
         scene->removeChild(*card);
+        auto wrongCard = lib().createClip(level.wrongCardClip, kWordings[f % 2] + level.cards[f - 1]);
+        wrongCard->getChildAs<Clip>("txt_mc")->gotoAndStop(lang);
+        wrongCard->x = wrongCard->y = 384;
+        scene->addChild(wrongCard);
+        shoot(std::string(level.wrongCardClip) + "-" + wrongCard->currentFrameLabel() + "-" + lang);
+        scene->removeChild(*wrongCard);
       }
       app->stage().removeChild(*scene);
     }

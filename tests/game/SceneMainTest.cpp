@@ -32,7 +32,7 @@ class SceneMain : public test::GameTestApp {
   void SetUp() override {
     GameTestApp::SetUp();
     for (const char* name : {"Copyright", "ChooseLanguage", "TitlePage", "SceneUnit", "QuizA", "Education",
-                             "MoreApps", "Find", "Category", "ComingSoon"}) {
+                             "MoreApps", "Find", "Category", "ComingSoon", "StickerBook"}) {
       ZOVa_SceneMain::registerScreen(name, [this, n = std::string(name)](const ScreenArgs& a) {
         ++built;
         return std::make_shared<TestScreen>(n, a);
@@ -110,6 +110,8 @@ TEST_F(SceneMain, RoutesEveryKeyToItsScreen) {
       {"Quiz", "QuizA", "Home", 1},
       {"Edu", "Education", "Home", 1},
       {"More", "MoreApps", "Home", 1},
+      {"Stickers", "StickerBook", "Home", 1},
+      {"Keyboard", "TitlePage", "Home", 1},
   };
   for (const Step& s : road) {
     SCOPED_TRACE(s.key);

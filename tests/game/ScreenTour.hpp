@@ -6,12 +6,16 @@
 #include "game/browse/Category.hpp"
 #include "game/browse/ComingSoon.hpp"
 #include "game/browse/MoreApps.hpp"
+#include "game/browse/StickerBook.hpp"
 #include "game/find/Find.hpp"
 #include "game/find/Find_Content.hpp"
 #include "game/front/Tools.hpp"
 #include "game/front/ZOVa_TitlePage.hpp"
+#include "game/lib/net/TaloSharedObject.hpp"
+#include "game/quiz/AbstractQuizA_LV.hpp"
 #include "game/quiz/QuizA.hpp"
 #include "game/quiz/QuizATable.hpp"
+#include "game/shell/FindLevelTable.hpp"
 #include "runtime/library/Library.hpp"
 #include "tests/game/BrowseFixture.hpp"
 
@@ -53,6 +57,24 @@ class ScreenTour : public BrowseFixture {
     tap(*page->tools_btn->exit_btn);
     waitMs(600);
     visit("exit panel");
+
+    // The book with one creature found, its card, and a creature still hidden; the store is left as it was.
+    const auto stored = TaloSharedObject::localLoad(AppData::AppName, FindLevelTable::STORE_KEY);
+    std::vector<bool> passes(FindLevelTable::PASS_SLOTS, false);
+    passes[1] = true;
+    TaloSharedObject::localSave(AppData::AppName, FindLevelTable::STORE_KEY, passes);
+    auto book = open<StickerBook>("Stickers");
+    waitMs(600);
+    visit("sticker book");
+    tap(*book->stickers[0]);
+    waitMs(600);
+    visit("sticker book, a fact card");
+    tap(*book->factCard->getChildByName("close_btn"));
+    tap(*book->stickers[1]);
+    waitMs(300);
+    visit("sticker book, a sticker still hidden");
+    TaloSharedObject::localSave(AppData::AppName, FindLevelTable::STORE_KEY,
+                                stored ? *stored : nlohmann::json(std::vector<bool>(FindLevelTable::PASS_SLOTS, false)));
 
     for (int unit = 1; unit <= 11; ++unit) {
       ZOVa_SceneMain::Map_PackNum = unit;
@@ -103,6 +125,13 @@ class ScreenTour : public BrowseFixture {
       tap(*quiz->table_mc->levelBtnVec[0]);
       waitMs(2500);
       visit("quiz level 1");
+      if (auto level = std::dynamic_pointer_cast<AbstractQuizA_LV>(quiz->content_mc)) {
+        const int frame = level->currentFrame();
+        const int right = frame >= 1 && frame <= int(level->answerAry.size()) ? level->answerAry[frame - 1] : 1;
+        tap(*level->optionBtnVec.at(right % 3));
+        waitMs(3000);  // the card has grown and its close button has come
+        visit("quiz level 1, the right answer after a wrong one");
+      }
     }
   }
 };

@@ -24,7 +24,10 @@ const Track kGameSounds[] = {
     {"sound/common/Effect_Snore1.mp3", false},        {"sound/common/Effect_Snore2.mp3", false},
     {"sound/common/Effect_Snore3.mp3", false},        {"sound/common/Effect_Claps.mp3", false},
     {"sound/common/Effect_AnswerRight.mp3", false},   {"sound/common/Effect_Wrong2.mp3", false},
-    {"sound/common/Effect_RippingPaper.mp3", false},
+    {"sound/common/Effect_RippingPaper.mp3", false},  {"sound/common/Effect_Ladybird.mp3", false},
+    {"sound/common/Effect_Snail.mp3", false},         {"sound/common/Effect_Flower.mp3", false},
+    {"sound/common/Effect_Dewdrop.mp3", false},       {"sound/common/Effect_Ripple.mp3", false},
+    {"sound/common/Effect_Twig.mp3", false},          {"sound/common/Effect_Seeds.mp3", false},
 };
 
 class GameSoundFiles : public rt::test::TestApp {};

@@ -1131,5 +1131,43 @@ TEST(TaloADList, ReadsOnlyTheFieldsItNeedsFromTheRightColumn) {
   EXPECT_EQ(cdata->ads[0].tag, "&amp;");
 }
 
+TEST(TaloADList, EveryCorpusListIsReadWithinItsCapsOrRefused) {
+  namespace fs = std::filesystem;
+  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/ad-list";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty()) << corpus;
+  const TaloADLimits limits;
+  // What some files must come to; the rest only stay within the caps.
+  const std::map<std::string, int> counts = {{"seed-list.xml", 3}, {"seed-cdata.xml", 3}, {"seed-one.xml", 1},
+                                             {"seed-no-network.xml", 3}, {"entity-count.xml", 0},
+                                             {"over-64k.xml", 0}, {"count-7.xml", 0}, {"count-long-zeros.xml", 4}};
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    const std::string text = rt::test::readFile(file.string());
+    for (int column : {0, 6}) {
+      const std::optional<TaloADList> list = TaloADList::read(text, column, limits);
+      if (auto it = counts.find(name); it != counts.end()) {
+        EXPECT_EQ(list ? list->count : 0, it->second);
+      }
+      if (!list) continue;
+      EXPECT_GE(list->count, 1);
+      EXPECT_LE(list->ads.size(), static_cast<std::size_t>(list->count));
+      for (const TaloADList::Ad& ad : list->ads) {
+        EXPECT_TRUE(ad.img.starts_with("http://") || ad.img.starts_with("https://") || ad.img.starts_with("HTTP"))
+            << ad.img.substr(0, 80);
+        EXPECT_LE(ad.link.size(), limits.addressBytes);
+        EXPECT_LE(ad.tag.size(), limits.tagBytes);
+      }
+      if (name == "seed-list.xml") {
+        ASSERT_EQ(list->ads.size(), 3u);
+        EXPECT_EQ(list->ads[2].link, column == 0 ? "https://example.org/android/2" : "https://example.org/ios/2");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace durar

@@ -1,6 +1,13 @@
 #include "game/lib/net/TaloSharedObject.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "game/quiz/QuizRecords.hpp"
 
 #include "runtime/store/Store.hpp"
 #include "tests/support/StoreLock.hpp"
@@ -109,6 +116,52 @@ TEST_F(SharedObject, WrongShapesReadAsDefaultsOrPadded) {
     app->service<rt::Store>().clear("DURAR");
     if (!c.stored.is_null()) app->service<rt::Store>().save("DURAR", "PromptInt", c.stored);
     EXPECT_EQ(TaloSharedObject::loadCount("DURAR", "PromptInt", 3), c.expected);
+  }
+}
+
+TEST_F(SharedObject, EveryCorpusValueReadsAsItselfOrTheKeysDefault) {
+  namespace fs = std::filesystem;
+  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/store-value";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty()) << corpus;
+  rt::Store& store = app->service<rt::Store>();
+  ASSERT_TRUE(store.save("DURAR", "AnsInt", 1));
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    // Written past the store, as a damaged or hand-edited file holds it, under every kind of key.
+    for (const char* key : {"LevelPassAry", "PromptInt", "LV1Right", "LV2Click"}) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(store.file().c_str(), &db), SQLITE_OK);
+      sqlite3_stmt* s = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(area, key, value) VALUES('DURAR', ?1, ?2)", -1, &s,
+                                   nullptr), SQLITE_OK);
+      sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+      sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      EXPECT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db);
+      sqlite3_finalize(s);
+      sqlite3_close(db);
+    }
+    EXPECT_EQ(TaloSharedObject::loadFlags("DURAR", "LevelPassAry", 17).size(), 17u);
+    const int hints = TaloSharedObject::loadCount("DURAR", "PromptInt", 3);
+    EXPECT_TRUE(hints >= 0 && hints <= 1000000) << hints;
+    const int best = QuizRecords::right(1);
+    EXPECT_TRUE(best >= 0 && best <= QuizRecords::FULL_MARKS) << best;
+    (void)QuizRecords::clicked(2);
+    // As the dump file is written: text that is no JSON shows as itself, bad UTF-8 replaced.
+    EXPECT_TRUE(app->dumpSections()["store"]["DURAR"].contains("LevelPassAry"));
+    EXPECT_FALSE(app->dumpSections()["store"].dump(-1, ' ', false, json::error_handler_t::replace).empty());
+    EXPECT_EQ(TaloSharedObject::loadCount("DURAR", "AnsInt", 3), 1) << "the other keys are untouched";
+    if (name.starts_with("seed-")) {
+      EXPECT_TRUE(rt::Store::decode(text).has_value());
+    }
+    if (name.starts_with("deep-")) {
+      EXPECT_FALSE(TaloSharedObject::localLoad("DURAR", "LevelPassAry").has_value());
+    }
   }
 }
 

@@ -182,7 +182,21 @@ TEST_F(HeadlessDriver, DragMovesAnObjectUnderStartDrag) {
   EXPECT_NEAR(xs[1], 100 + 200.0 / 6, 1e-9) << "the moves are spread evenly";
 }
 
-TEST_F(HeadlessDriver, PointerStepsAndZoomTakeNoTime) {
+TEST_F(HeadlessDriver, ADragCanRestBeforeItLifts) {
+  auto piece = button("piece", 100, 100, 50, 50);
+  app->stage().addChild(piece);
+  std::vector<std::string> log;
+  for (const char* type : {rt::EventType::MOUSE_MOVE, rt::EventType::MOUSE_UP})
+    connections += app->stage().addEventListener(type, [&, type](rt::Event&) {
+      log.push_back(std::string(type) + " at frame " + std::to_string(app->clock().frame()));
+    });
+  // Press and a frame, two moves of a frame each, 50 ms (three frames) at rest, release and a frame.
+  ASSERT_EQ(run("drag 110 120 310 220 33 50\n"), 0) << errors.str();
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseMove at frame 1", "mouseMove at frame 2", "mouseUp at frame 6"}));
+  EXPECT_EQ(app->clock().frame(), 7u);
+}
+
+TEST_F(HeadlessDriver, PointerStepsZoomsAndWheelTurnsTakeNoTime) {
   std::vector<std::string> log;
   for (const char* type : {rt::EventType::MOUSE_DOWN, rt::EventType::MOUSE_MOVE, rt::EventType::MOUSE_UP,
                            rt::EventType::CLICK}) {
@@ -197,10 +211,20 @@ TEST_F(HeadlessDriver, PointerStepsAndZoomTakeNoTime) {
                   std::to_string(int(g->stageY)));
   });
 
-  ASSERT_EQ(run("press 1 2\nmove 3 4\nrelease 3 4\nzoom 1.5\nzoom 0.5 100 200\n"), 0) << errors.str();
+  connections += app->stage().addEventListener(rt::EventType::MOUSE_WHEEL, [&](rt::Event& e) {
+    auto* w = e.as<rt::WheelEvent>();
+    log.push_back("wheel " + std::to_string(w->delta) + " " + std::to_string(int(w->stageX)) + "," +
+                  std::to_string(int(w->stageY)));
+  });
+
+  ASSERT_EQ(run("press 1 2\nmove 3 4\nrelease 3 4\nzoom 1.5\nzoom 0.5 100 200\n"
+                "wheel -2\nwheel 0.5 30 40\nwheel 2 50 60 ctrl\n"),
+            0)
+      << errors.str();
   EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 1,2", "mouseMove 3,4", "mouseUp 3,4", "click 3,4",
-                                           "zoom 1.500000 640,384",
-                                           "zoom 0.500000 100,200"}));
+                                           "zoom 1.500000 640,384", "zoom 0.500000 100,200",
+                                           "wheel -2.000000 640,384", "wheel 0.500000 30,40",
+                                           "zoom 1.210000 50,60"}));
   EXPECT_EQ(app->clock().frame(), 0u);
 }
 

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,6 +87,35 @@ TEST(Script, ParsesEveryCommandWithDefaults) {
   EXPECT_EQ(c[21].ms, 0);
 }
 
+// The wheel and a drag's rest at its end, each line against what it reads as.
+TEST(Script, ReadsWheelTurnsAndADragsRest) {
+  struct Case {
+    const char* line;
+    Kind kind;
+    double notches;
+    bool ctrl;
+    std::optional<rt::Point> at;
+    double holdMs;
+  };
+  for (const Case& t : {Case{"wheel 1", Kind::Wheel, 1, false, std::nullopt, 0},
+                        Case{"wheel -2.5 ctrl", Kind::Wheel, -2.5, true, std::nullopt, 0},
+                        Case{"wheel 0.25 640 376", Kind::Wheel, 0.25, false, rt::Point{640, 376}, 0},
+                        Case{"wheel -1 10 20 ctrl  # zoom out", Kind::Wheel, -1, true, rt::Point{10, 20}, 0},
+                        Case{"drag 1 2 3 4 100", Kind::Drag, 0, false, std::nullopt, 0},
+                        Case{"drag 1 2 3 4 100 150", Kind::Drag, 0, false, std::nullopt, 150}}) {
+    SCOPED_TRACE(t.line);
+    rt::Script script = rt::Script::parse(t.line);
+    ASSERT_TRUE(script.ok()) << script.errorReport("s");
+    ASSERT_EQ(script.commands().size(), 1u);
+    const rt::ScriptCommand& c = script.commands()[0];
+    EXPECT_EQ(c.kind, t.kind);
+    EXPECT_EQ(c.notches, t.notches);
+    EXPECT_EQ(c.ctrl, t.ctrl);
+    EXPECT_EQ(c.at, t.at);
+    EXPECT_EQ(c.holdMs, t.holdMs);
+  }
+}
+
 struct ErrorCase {
   const char* line;
   const char* message;  // a part of the error
@@ -126,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"press 1", "expected 'press X Y', got 1 argument"},
                       ErrorCase{"move x 2", "move: 'x' is not a number"},
                       ErrorCase{"release 1 2 3", "expected 'release X Y'"},
-                      ErrorCase{"drag 1 2 3", "expected 'drag X1 Y1 X2 Y2 [MS]'"},
-                      ErrorCase{"drag 1 2 3 4 5 6", "got 6 arguments"},
+                      ErrorCase{"drag 1 2 3", "expected 'drag X1 Y1 X2 Y2 [MS [HOLD_MS]]'"},
+                      ErrorCase{"drag 1 2 3 4 5 6 7", "got 7 arguments"},
+                      ErrorCase{"drag 1 2 3 4 5 -1", "MS must be 0 or more"},
                       ErrorCase{"drag 1 2 3 4 -100", "MS must be 0 or more"},
                       ErrorCase{"drag 1 2 3 4 1e11", "drag: MS must be at most"},
                       ErrorCase{"zoom", "expected 'zoom FACTOR [X Y]'"},
@@ -135,6 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"zoom -2 5 5", "FACTOR must be more than 0"},
                       ErrorCase{"zoom 2 10", "only one coordinate"},
                       ErrorCase{"zoom big", "'big' is not a number"},
+                      ErrorCase{"wheel", "expected 'wheel NOTCHES [X Y] [ctrl]', got 0 arguments"},
+                      ErrorCase{"wheel 0 10 10", "NOTCHES must not be 0"},
+                      ErrorCase{"wheel 1 10", "only one coordinate"},
+                      ErrorCase{"wheel 1 10 ctrl", "only one coordinate"},
+                      ErrorCase{"wheel ctrl", "'ctrl' is not a number"},
+                      ErrorCase{"wheel 1 2 3 4", "got 4 arguments"},
+                      ErrorCase{"wheel 1 2 3 ctrl ctrl", "got 5 arguments"},
+                      ErrorCase{"wheel 1 2 3 shift", "got 4 arguments"},
+                      ErrorCase{"wheel up 2 3", "'up' is not a number"},
                       ErrorCase{"key", "expected 'key back' or 'key CODE'"},
                       ErrorCase{"key home", "'home' is not back"},
                       ErrorCase{"key -3", "'-3' is not back"},
@@ -178,6 +221,36 @@ TEST(Script, EmptyScriptsAreFine) {
     rt::Script script = rt::Script::parse(source);
     EXPECT_TRUE(script.ok()) << source;
     EXPECT_TRUE(script.commands().empty()) << source;
+  }
+}
+
+TEST(Script, EveryCorpusScriptParsesOrNamesItsBadLines) {
+  namespace fs = std::filesystem;
+  const fs::path corpus = fs::path(rt::test::sourceDir()) / "tests/fuzz/corpus/script";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty()) << corpus;
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    const rt::Script script = rt::Script::load(file.string());
+    if (name.starts_with("seed-")) {
+      EXPECT_TRUE(script.ok()) << script.errorReport(name);
+      EXPECT_EQ(script.commands().size(), 20u);
+    }
+    int last = 0;
+    for (const rt::ScriptError& e : script.errors()) {
+      EXPECT_GE(e.line, last) << "errors come in line order";
+      EXPECT_FALSE(e.message.empty());
+      last = e.line;
+    }
+    for (const rt::ScriptCommand& c : script.commands()) {
+      EXPECT_GE(c.ms, 0);
+      EXPECT_LE(c.ms, rt::Script::MAX_MS);
+      EXPECT_GT(c.factor, 0);
+      EXPECT_TRUE(std::isfinite(c.point.x) && std::isfinite(c.point.y) && std::isfinite(c.to.x) && std::isfinite(c.to.y));
+    }
   }
 }
 

@@ -314,6 +314,64 @@ TEST(Store, UnreadableValueReadsAsAbsent) {
   EXPECT_EQ(store.recoveries(), 0);
 }
 
+/// Writes a value's text into the file as another program might, past the store's own encoding.
+void writeRawValue(const std::filesystem::path& file, const std::string& key, const std::string& text) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(area, key, value) VALUES('DURAR', ?1, ?2)", -1, &s, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+TEST(Store, ValuesNestedPastTheBoundReadAsAbsentWithoutOverflowingTheStack) {
+  auto nested = [](int depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    bool kept;
+  };
+  const int bound = Store::MAX_VALUE_DEPTH;
+  const Case cases[] = {
+      {"arrays 100000 deep", nested(100000, "[", "true", "]"), false},
+      {"objects 40000 deep", nested(40000, "{\"a\":", "1", "}"), false},
+      {"arrays and objects 30000 deep", nested(30000, "[{\"a\":", "[]", "}]"), false},
+      {"arrays one past the bound", nested(bound + 1, "[", "true", "]"), false},
+      {"arrays at the bound", nested(bound, "[", "true", "]"), true},
+      {"the pass flags", json::array({false, true, false}).dump(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Store::decode(c.text).has_value(), c.kept);
+    TempDir dir;
+    auto file = dir.path() / "store.db";
+    { Store store(file); ASSERT_TRUE(store.save("DURAR", "AnsInt", 2)); }
+    writeRawValue(file, "LevelPassAry", c.text);
+    Store store(file);
+    const Store::Loaded loaded = store.load("DURAR", "LevelPassAry");
+    EXPECT_FALSE(loaded.failed());
+    EXPECT_EQ(loaded.has_value(), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(loaded->dump(), json::parse(c.text).dump());
+    }
+    // The dump shows what cannot be read as the text it is, and the rest of the area as it is.
+    const json contents = store.contents();
+    EXPECT_EQ(contents["DURAR"]["AnsInt"], json(2));
+    EXPECT_EQ(contents["DURAR"]["LevelPassAry"].is_string(), !c.kept);
+    EXPECT_EQ(store.recoveries(), 0);
+  }
+}
+
 TEST(Store, SavedValueSurvivesKillRightAfterSave) {
   TempDir dir;
   auto file = dir.path() / "store.db";

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of bytes from outside: house-ad pictures and art-library files.
+"""Writes the seed corpora of bytes from outside: house-ad pictures and lists, art-library files, headless
+scripts and the stored values of the player's store.
 
-    tools/fuzz-corpus/make_corpus.py            write tests/fuzz/corpus/ad-picture/ and tests/fuzz/corpus/library/
+    tools/fuzz-corpus/make_corpus.py            write the folders under tests/fuzz/corpus/
     tools/fuzz-corpus/make_corpus.py --check    only compare them with what is in the tree (exit 1 on a difference)
 
 Each corpus holds a few good files (named seed-*) and files made from them by named faults and by a fixed
-random series of byte changes. The unit tests run every file through the picture check and decoder, and
-through the library loader; a fuzzer may start from the same files.
+random series of byte changes. The unit tests run every file through its reader; the fuzz targets start from
+the same files.
 """
 
 import argparse
@@ -25,6 +26,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 PICTURES = "tests/fuzz/corpus/ad-picture"
 LIBRARY = "tests/fuzz/corpus/library"
+AD_LIST = "tests/fuzz/corpus/ad-list"
+SCRIPT = "tests/fuzz/corpus/script"
+STORE_VALUE = "tests/fuzz/corpus/store-value"
 
 
 # ---- PNG ----
@@ -453,12 +457,192 @@ def library_files():
     return files
 
 
+# ---- House-ads lists ----
+
+def ad_list(count="3", network="Networking", imgs=None, urls=None, sqls=None, extra="", head='<?xml version="1.0" encoding="utf-8"?>\n'):
+    imgs = imgs if imgs is not None else [f"https://ads.example.org/ad{k}.png" for k in range(6)]
+    urls = urls if urls is not None else [f"https://example.org/{'android' if k < 6 else 'ios'}/{k % 6}" for k in range(12)]
+    sqls = sqls if sqls is not None else [f"Tag{k}" for k in range(6)]
+    group = lambda name, values: "".join(f"<{name}{k}>{v}</{name}{k}>" for k, v in enumerate(values))  # noqa: E731
+    return (f"{head}<zovAD>\n  <count>{count}</count>\n  <network>{network}</network>\n"
+            f"  <listImg>{group('img', imgs)}</listImg>\n  <listUrl>{group('url', urls)}</listUrl>\n"
+            f"  <listSql>{group('sql', sqls)}</listSql>\n{extra}</zovAD>\n")
+
+
+def ad_list_files():
+    seed = ad_list()
+    laughs = ('<!DOCTYPE zovAD [\n <!ENTITY l "lollollollollollollollollollol">\n'
+              + "".join(f' <!ENTITY l{i} "{("&l" + str(i - 1) + ";") * 10 if i > 1 else "&l;" * 10}">\n' for i in range(1, 9))
+              + ' <!ENTITY xxe SYSTEM "file:///etc/passwd">\n]>\n')
+    deep = "<a>" * 9000 + "</a>" * 9000
+    files = {
+        "seed-list.xml": seed,
+        "seed-cdata.xml": ad_list(count=" 03 ", urls=[f"<![CDATA[https://example.org/?a=1&b={k}]]>" for k in range(12)]),
+        "seed-one.xml": ad_list(count="1", imgs=["http://127.0.0.1:8080/ad0.png"]),
+        "seed-no-network.xml": ad_list(network="Offline"),
+        "entity-laughs.xml": ad_list(head=laughs, sqls=["&l8;"] * 6),
+        "entity-count.xml": ad_list(head='<!DOCTYPE zovAD [<!ENTITY n "2">]>\n', count="&n;"),
+        "entity-external.xml": ad_list(head=laughs, imgs=["&xxe;"] * 6),
+        "character-references.xml": ad_list(count="&#51;", sqls=["&#x1F41B;&amp;&lt;&#0;&#xD800;"] * 6),
+        "deep-nesting.xml": ad_list(extra=deep),
+        "deep-around-count.xml": "<r>" * 4000 + ad_list(head="") + "</r>" * 4000,
+        "count-0.xml": ad_list(count="0"),
+        "count-7.xml": ad_list(count="7"),
+        "count-fraction.xml": ad_list(count="2.5"),
+        "count-word.xml": ad_list(count="three"),
+        "count-long-zeros.xml": ad_list(count="0" * 5000 + "4"),
+        "count-twice.xml": ad_list(extra="<count>6</count>"),
+        "count-attribute.xml": '<zovAD count="3"><network>Networking</network></zovAD>',
+        "count-with-child.xml": ad_list(count="<b>3</b>"),
+        "picture-file.xml": ad_list(imgs=["file:///etc/passwd"] * 6),
+        "picture-no-scheme.xml": ad_list(imgs=["ads.example.org/ad.png"] * 6),
+        "picture-control-bytes.xml": ad_list(imgs=["https://ads.example.org/a\u0001b.png"] * 6),
+        "picture-upper-scheme.xml": ad_list(imgs=["HTTPS://ADS.EXAMPLE.ORG/AD.PNG"] * 6),
+        "picture-scheme-only.xml": ad_list(imgs=["https://"] * 6),
+        "long-address.xml": ad_list(imgs=["https://ads.example.org/" + "x" * 5000] * 6),
+        "long-tag.xml": ad_list(sqls=["t" * 500] * 6),
+        "fields-missing.xml": "<zovAD><count>6</count><network>Networking</network></zovAD>",
+        "groups-empty.xml": "<zovAD><count>2</count><network>Networking</network><listImg/><listUrl/><listSql/></zovAD>",
+        "processing-instruction.xml": ad_list(extra='<?php echo 1; ?><!-- a comment -->'),
+        "root-only.xml": "<zovAD/>",
+        "not-xml.xml": "<html><body>Service unavailable",
+        "empty.xml": "",
+        "blanks.xml": " \n\t\r\n",
+        "bom.xml": "\ufeff" + seed,
+        "utf16-bom.xml": "\ufffe" + seed,
+        "bad-utf8.xml": seed.replace("Tag1", "Tag\udcff\udcfe1"),
+        "truncated-half.xml": seed[:len(seed) // 2],
+        "truncated-in-cdata.xml": ad_list(urls=["<![CDATA[https://example.org/"] * 12)[:400],
+        "unclosed-root.xml": seed.replace("</zovAD>", ""),
+        "over-64k.xml": ad_list(extra=" " * (66 * 1024)),
+        "just-under-64k.xml": ad_list(extra="<pad>" + "p" * (64 * 1024 - 1100) + "</pad>"),
+    }
+    assert len(files["just-under-64k.xml"].encode()) <= 64 * 1024
+    rng = random.Random(22)
+    raw = seed.encode("utf-8")
+    for i in range(4):
+        files[f"flip-list-{i}.xml"] = flipped(raw, rng, 1 + i * 3)
+    return files
+
+
+# ---- Headless scripts ----
+
+SCRIPT_SEED = """\\ufeff# Every command once, as a test would write it.
+wait 1000
+idle
+idle 250
+tap main/sceneMain/content/chooseLanguage/en_btn
+tap 640 384   # a point on the stage
+press 10.5 20
+move 11 21
+release 12 22
+drag 100 100 300 120
+drag 100 100 300 120 500
+zoom 1.5
+zoom 0.5 640 384
+key back
+key backspace
+key 27
+app deactivate
+app activate
+shot shots/title.png
+dump title.json
+app exit
+"""
+
+
+def script_files():
+    seed = SCRIPT_SEED.replace("\\ufeff", "\ufeff")
+    files = {
+        "seed-every-command.txt": seed,
+        "seed-crlf.txt": seed.replace("\n", "\r\n"),
+        "unknown-command.txt": "wait 10\nfly 1 2\n",
+        "arities.txt": "wait\nwait 1 2\ntap\ntap 1 2 3\ndrag 1 2 3\nzoom 2 1\nzoom\nkey\napp\napp sleep\n",
+        "numbers-not-finite.txt": "wait 1e999\nwait nan\nwait inf\ntap -inf 0\nzoom nan\nzoom 1e999\n",
+        "numbers-odd.txt": "wait -0\nwait 0x10\nwait 1e9\nwait 86400000\nwait 86400001\nwait -1\nzoom 0\nzoom -2\n"
+                           "tap 1e308 -1e308\ndrag 0 0 1e300 1e300 86400000\npress 4.9e-324 0\n",
+        "keys.txt": "key -1\nkey 99999999999999999999\nkey 2147483647\nkey 0\nkey back2\nkey +5\n",
+        "paths.txt": "tap /main\ntap main/\ntap main//content\ntap 5\ntap a/b/c/d/e/f/g/h\n",
+        "files.txt": "shot\nshot a.PNG\nshot .png\ndump a.json.txt\ndump  spaced name.json\nshot a.png # comment\n",
+        "comments.txt": "#only\n   # indented\nwait 5#not a comment\nwait 5 # a comment\n#\n",
+        "long-line.txt": "wait " + "1" * 5000 + "\nwait 1\n",
+        "many-lines.txt": "wait 1\n" * 3000,
+        "nul-bytes.txt": "wait\x0010\ntap\x00 1 2\n",
+        "tabs-and-blanks.txt": "\twait\t10\t\n\v\f\n  tap  1  2  \n",
+        "no-newline-at-end.txt": "wait 10",
+        "only-newlines.txt": "\n" * 100,
+        "empty.txt": "",
+        "bom-only.txt": "\ufeff",
+        "bad-utf8.txt": "tap main/\udcff\udcfe/x\n",
+    }
+    rng = random.Random(24)
+    raw = seed.encode("utf-8")
+    for i in range(4):
+        files[f"flip-script-{i}.txt"] = flipped(raw, rng, 1 + i * 3)
+    return files
+
+
+# ---- Stored values ----
+
+def store_value_files():
+    passes = [False] * 17
+    passes[1] = passes[4] = True
+    seed = json.dumps(passes)
+    files = {
+        "seed-pass-array.json": seed,
+        "seed-true.json": "true",
+        "seed-false.json": "false",
+        "seed-count.json": "3",
+        "seed-best.json": "5",
+        "array-short.json": "[true, true]",
+        "array-long.json": json.dumps([True] * 40),
+        "array-mixed.json": '[true, 1, "true", null, [true], {"a": true}, false, 1.0, -0]',
+        "array-wide.json": json.dumps([True, False] * 20000),
+        "count-text.json": '"3"',
+        "count-fraction.json": "3.5",
+        "count-negative.json": "-1",
+        "count-huge.json": "99999999999999999999",
+        "count-int-min.json": "-9223372036854775809",
+        "count-exponent.json": "3e2",
+        "number-1e999.json": "1e999",
+        "number-minus-1e999.json": "-1e999",
+        "number-tiny.json": "1e-999",
+        "number-400-digits.json": "1" + "0" * 400,
+        "deep-arrays.json": "[" * 100000 + "true" + "]" * 100000,
+        "deep-objects.json": '{"a":' * 40000 + "1" + "}" * 40000,
+        "deep-unclosed.json": "[" * 100000,
+        "deep-mixed.json": '[{"a":' * 30000 + "[]" + "}]" * 30000,
+        "nested-a-little.json": "[[[[[[[[true]]]]]]]]",
+        "truncated.json": seed[:len(seed) // 2],
+        "trailing-garbage.json": seed + " x",
+        "two-values.json": "1 2",
+        "comment.json": "/* 3 */ 3",
+        "nan.json": "NaN",
+        "empty.json": "",
+        "blanks.json": " \n\t",
+        "null.json": "null",
+        "bom.json": "\ufeff" + seed,
+        "lone-surrogate.json": '"\\ud800"',
+        "bad-utf8.json": '"\udcff\udcfe"',
+        "nul-in-string.json": '"a\\u0000b"',
+        "long-string.json": '"' + "x" * 100000 + '"',
+        "object.json": '{"LevelPassAry": [true], "PromptInt": 3}',
+    }
+    rng = random.Random(21)
+    raw = seed.encode("utf-8")
+    for i in range(3):
+        files[f"flip-pass-array-{i}.json"] = flipped(raw, rng, 1 + i * 2)
+    return files
+
+
 # ---- Writing ----
 
 def build():
     files = {f"{PICTURES}/{name}": data for name, data in picture_files().items()}
-    for name, data in library_files().items():
-        files[f"{LIBRARY}/{name}"] = data if isinstance(data, bytes) else data.encode("utf-8", "surrogateescape")
+    for folder, made in ((LIBRARY, library_files()), (AD_LIST, ad_list_files()), (SCRIPT, script_files()),
+                         (STORE_VALUE, store_value_files())):
+        for name, data in made.items():
+            files[f"{folder}/{name}"] = data if isinstance(data, bytes) else data.encode("utf-8", "surrogateescape")
     return files
 
 
@@ -467,7 +651,7 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with the files in the tree; write nothing")
     parser.add_argument("--root", default=ROOT, help="the repository (default: the one this script is in)")
     args = parser.parse_args()
-    return M.sync(build(), (PICTURES, LIBRARY), args.root, args.check, "fuzz-corpus", __file__)
+    return M.sync(build(), (PICTURES, LIBRARY, AD_LIST, SCRIPT, STORE_VALUE), args.root, args.check, "fuzz-corpus", __file__)
 
 
 if __name__ == "__main__":

@@ -36,6 +36,12 @@ PORTRAIT = 200
 TOPIC = (384, 160)
 BADGE = (806, 215)
 BACK = (-40, 228)          # centre of the back arrow's face
+# The card after a wrong answer: its clip (and that clip + "A1" for the second edition), its heading's width,
+# clear of the close button, and where the right answer's picture stands (x, y, scale), right of the creature
+# that raises its board at the card's left.
+WRONG_CARDS = "QuizWrongCard"
+WRONG_HEADING_W = 400
+WRONG_PICTURE = (-330, -116, 0.9)
 A1_CARDS = ["B1", "C1", "L3", "M1", "M4", "M5", "Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8", "Q9", "wrong1", "wrong2"]
 
 
@@ -90,6 +96,53 @@ def card_kind(bank_level, card, af_cards, regions, a1_cards):
     if card in regions:
         return regions[card]["creatures"][0]["kind"]
     raise BankError(f"no card {card} in Find_EndTxt")
+
+
+def heading_size(words, lang):
+    """The largest heading size, up to the closing cards' 44 px, at which the words stay on one line of the
+    heading's box (Andika's bold runs about half an em a letter; a Chinese character takes one em)."""
+    em = len(words) if lang != "en" else 0.5 * len(words)
+    size = 44
+    while size > 28 and em * size > WRONG_HEADING_W:
+        size -= 2
+    return size
+
+
+def wrong_cards(bank, af_cards, level_texts, a1_cards, names, lib):
+    """The cards after a wrong answer, one clip per art set: for each card a question can show after a right
+    answer, the right answer's own picture, a heading that names it, and the same fact. Frames are labelled
+    "wrong1_<card>" and "wrong2_<card>", one for each wording of the heading."""
+    for art_set, symbol in (("Find_EndTxt", WRONG_CARDS), ("Find_EndTxtA1", WRONG_CARDS + "A1")):
+        cards = {}
+        for level_bank in bank["levels"].values():
+            if level_bank["cards"] != art_set:
+                continue
+            for q in level_bank["frames"]:
+                cards.setdefault(q["card"], q["options"][q["right"] - 1])
+        labels, children = {}, [{"name": "bg", "picture": "FindEndCardArt", "x": -380, "y": -200}]
+        for card, kind in cards.items():
+            if art_set == "Find_EndTxtA1":
+                fact = a1_cards[card]["fact"]
+            else:
+                fact = (af_cards[card] if card in af_cards else level_texts[card])["fact"]
+            first = len(labels) + 1
+            for wording in ("wrong1", "wrong2"):
+                label = f"{wording}_{card}"
+                labels[label] = len(labels) + 1
+                heading = {lang: bank["rightAnswer"][wording][lang].replace(
+                    "{word}", names[kind][lang][0].lower() + names[kind][lang][1:] if lang == "en" else names[kind][lang]) for lang in LANGS}
+                name = f"{symbol}Text_{label}"
+                lib[name] = lang_clip(f"The right answer ({kind}) and the fact of card {card}, after a wrong answer.", lambda lang, h=heading: {
+                    "title_txt": (0, 0, M.text(heading_size(h[lang], lang), h[lang], WRONG_HEADING_W, 72, color="#2F7D3A", align="left", bold=True, multiline=False)),
+                    "fact_txt": (0, 80, M.fact_text(lang, fact[lang]))})
+                children.append({"name": "txt_mc", "symbol": name, "frames": label, "x": -140, "y": -172})
+            children.append({"name": "answer", "picture": f"QuizAnswerArt_{kind}", "frames": [first, first + 1],
+                             "x": WRONG_PICTURE[0], "y": WRONG_PICTURE[1], "scale": WRONG_PICTURE[2]})
+        children.append({"name": "close_btn", "symbol": "ButtonClose", "x": 322, "y": -144})
+        lib[symbol] = {"kind": "clip", "labels": labels,
+                       "comment": f"After a wrong answer in the {art_set} set: the right answer's picture and word, then the "
+                                  "question's fact; its origin is its centre, where the level puts it (384, 384).",
+                       "children": children}
 
 
 def build():
@@ -166,6 +219,8 @@ def build():
     lib["Find_EndTxtA1"] = {"kind": "clip", "labels": {key: i + 1 for i, key in enumerate(A1_CARDS)},
                             "comment": "The second edition's cards after an answer; its origin is its centre, where the level puts it (384, 384).",
                             "children": end_children}
+
+    wrong_cards(bank, af_cards, find_texts["levels"], a1_cards, names, lib)
 
     doc = {"comment": "Written by tools/quiz-questions/make_questions.py from questions.json: edit that and run it again.",
            "symbols": lib}

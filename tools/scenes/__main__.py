@@ -9,6 +9,7 @@ import argparse
 import json
 import os
 
+from . import answers
 from .hits import areas
 from .scenes import SCENES, paint
 
@@ -32,7 +33,7 @@ def hit_symbols(key, outlines):
         symbols[symbol] = {"kind": "clip", "children": [
             {"name": "area", "shape": {"type": "polygon", "points": points, "fill": "#000000", "fillAlpha": 0}}]}
         children.append({"name": name, "frames": key, "symbol": symbol})
-    return symbols, children
+    return symbols, children, grown
 
 
 def main():
@@ -43,20 +44,31 @@ def main():
     ap.add_argument("--art", default=os.path.join(root, "assets/art/zoom/find"))
     ap.add_argument("--library", default=os.path.join(root, "assets/library/find-scenes.json"))
     ap.add_argument("--outlines", default=os.path.join(here, "outlines.json"))
+    ap.add_argument("--scenery", default=os.path.join(root, "assets/library/find-scenery.json"))
     args = ap.parse_args()
     keys = list(SCENES)
     only = [k for k in args.only.split(",") if k]
     os.makedirs(args.art, exist_ok=True)
     children, hits, drawn = [], {}, {}
+    scenery, scenery_children, scenery_files = {}, [], {}
     for key in keys:
         text, outlines = paint(key)
         drawn[key] = [[v for x, y in outline for v in (round(x, 1), round(y, 1))] for outline in outlines]
         if not only or key in only:
             with open(os.path.join(args.art, key.lower() + ".svg"), "w") as out:
                 out.write(text)
-        more, kids = hit_symbols(key, outlines)
+        more, kids, grown = hit_symbols(key, outlines)
         hits.update(more)
         children += kids
+        try:
+            things = answers.place(key, *SCENES[key][0], grown)
+        except ValueError as e:
+            raise SystemExit(str(e))
+        syms, files, kids = answers.symbols(key, things)
+        scenery.update(syms)
+        scenery_children += kids
+        if not only or key in only:
+            scenery_files.update(files)
     symbols = {}
     for key in keys:
         symbols["Find_Img" + key] = {"kind": "bitmap", "art": "zoom/find/" + key.lower()}
@@ -69,6 +81,24 @@ def main():
                       "python3 -m tools.scenes rather than editing by hand.",
            "symbols": symbols}
     with open(args.library, "w") as out:
+        json.dump(doc, out, indent=1)
+        out.write("\n")
+    os.makedirs(os.path.join(args.art, "scenery"), exist_ok=True)
+    if not only:
+        # A thing that moved or changed kind leaves no picture behind.
+        for name in os.listdir(os.path.join(args.art, "scenery")):
+            if name.endswith(".svg") and name not in scenery_files:
+                os.remove(os.path.join(args.art, "scenery", name))
+    for name, text in sorted(scenery_files.items()):
+        with open(os.path.join(args.art, "scenery", name), "w") as out:
+            out.write(text)
+    doc = {"comment": "The things in each hidden-object picture that answer a tap with a movement (Find_Scenery, one "
+                      "frame per level; children named by kind and number, each with an invisible circle \"hit\"), "
+                      "in picture pixels. Written by tools/scenes: run python3 -m tools.scenes rather than editing by hand.",
+           "symbols": dict({"Find_Scenery": {
+               "kind": "clip", "frames": len(keys), "labels": {k: i for i, k in enumerate(keys, start=1)},
+               "children": scenery_children}}, **scenery)}
+    with open(args.scenery, "w") as out:
         json.dump(doc, out, indent=1)
         out.write("\n")
     # The outlines the hit areas grow from, for the tests that tap at a distance from a creature.
