@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchRenderers.hpp"
+#include "bench/SpriteScene.hpp"
 #include "runtime/anim/Clock.hpp"
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/display/Shape.hpp"
@@ -25,24 +26,10 @@ using rt::BitmapData;
 using rt::Container;
 using rt::Stage;
 
-constexpr int kSprites = 2000;
-constexpr int kPictures = 8;
-constexpr int kPictureSide = 48;
-
-struct Sprite {
-  double x, y, scale, rotation, alpha;
-  int picture;
-};
-
-std::vector<Sprite> makeSprites() {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> ux(0, Stage::DEFAULT_WIDTH), uy(0, Stage::DEFAULT_HEIGHT);
-  std::uniform_real_distribution<double> us(0.5, 1.5), ur(0, 360), ua(0.3, 1);
-  std::vector<Sprite> out;
-  // Runs of one picture, as a scene's sprites of one kind usually are.
-  for (int i = 0; i < kSprites; ++i) out.push_back({ux(rng), uy(rng), us(rng), ur(rng), ua(rng), i * kPictures / kSprites});
-  return out;
-}
+using bench::kPictures;
+using bench::kPictureSide;
+using bench::makeSprites;
+using bench::Sprite;
 
 std::vector<std::shared_ptr<BitmapData>> makePictures() {
   std::vector<std::shared_ptr<BitmapData>> out;
@@ -51,10 +38,7 @@ std::vector<std::shared_ptr<BitmapData>> makePictures() {
     SDL_Surface* s = pic->surface();
     for (int y = 0; y < s->h; ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < s->w; ++x) {
-        Uint32 a = (x + y) % 7 == 0 ? 0x80 : 0xFF;
-        row[x] = (a << 24) | (Uint32(p * 30) << 16) | (Uint32(x * 5) << 8) | Uint32(y * 5);
-      }
+      for (int x = 0; x < s->w; ++x) row[x] = bench::picturePixel(p, x, y);
     }
     pic->markChanged();
     out.push_back(std::move(pic));
@@ -77,7 +61,7 @@ class RawSprites {
     for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
   }
   void frame(const std::vector<Sprite>& sprites) {
-    SDL_SetRenderDrawColor(renderer_, 0x20, 0x40, 0x60, 255);
+    SDL_SetRenderDrawColor(renderer_, bench::kBackground[0], bench::kBackground[1], bench::kBackground[2], 255);
     SDL_RenderClear(renderer_);
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     const float side = kPictureSide;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "runtime/app/AssetDir.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/app/Log.hpp"
 #include "runtime/render/Renderer.hpp"
@@ -28,21 +29,12 @@ std::string defaultDataDir() {
   return "durar-data";
 }
 
-std::string defaultAssetDir() {
-  if (char* base = SDL_GetBasePath()) {
-    std::string dir = std::string(base) + "assets";
-    SDL_free(base);
-    return dir;
-  }
-  return "assets";
-}
-
 }  // namespace
 
 App::App(Mode mode, Options options)
     : mode_(mode), options_(std::move(options)), stage_(std::make_shared<Stage>()), random_(options_.seed) {
   if (g_current) throw std::logic_error("App: only one App may exist at a time; destroy the first one before");
-  assetDir_ = options_.assetDir.empty() ? defaultAssetDir() : options_.assetDir;
+  assetDir_ = options_.assetDir.empty() ? AssetDir::forRunningProgram() : options_.assetDir;
   dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
   if (options_.view.empty())
     throw std::logic_error("App: Options::view is empty; leave it at its default (the whole stage) or give it a size");

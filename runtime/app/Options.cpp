@@ -160,7 +160,7 @@ std::string usageText() {
   --renderer software|auto
                           force the software renderer, or let SDL choose (default auto)
   --data-dir DIR          where the player's progress is kept (default $XDG_DATA_HOME/durar)
-  --assets DIR            folder of the built assets (default: beside the executable)
+  --assets DIR            the built assets (default: found next to the program)
   --os Android|iOS        screen layout and store links (default: the build's setting)
   --screen-height N       the device's screen height in pixels, as the game is told it
   --ads-url URL           address of the house-ads list (http or https)

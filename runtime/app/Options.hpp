@@ -17,7 +17,7 @@ struct Options {
   Rect view{0, 0, 1280, 768};  // the stage coordinates the device shows; the whole stage by default
   bool fullscreen = false;
   std::string dataDir;   // empty: $XDG_DATA_HOME/durar (or ~/.local/share/durar)
-  std::string assetDir;  // empty: the built assets beside the executable
+  std::string assetDir;  // empty: AssetDir::forRunningProgram()
   std::uint64_t seed = 1;
   bool seedGiven = false;
   std::string os;            // empty: the build's setting
