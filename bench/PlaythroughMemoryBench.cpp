@@ -32,6 +32,8 @@
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/display/Fonts.hpp"
+#include "runtime/media/Mixer.hpp"
 #include "runtime/render/Renderer.hpp"
 
 namespace {
@@ -65,8 +67,10 @@ class Playthrough {
     row.textures = mib(double(app_->renderer().textureBytes()));
     rows_.push_back(row);
     peak_ = std::max(peak_, shownPeak_);
-    std::printf("%-22s %8.1f %8.1f %8.1f %9.1f %9.1f %8.1f\n", row.label.c_str(), row.rss, row.peak, row.heap,
-                row.pictures, row.textures, switchMs_);
+    auto& fonts = app_->service<rt::Fonts>();
+    std::printf("%-22s %8.1f %8.1f %8.1f %9.1f %9.1f %8.1f  %3d %5.1f %5.1f\n", row.label.c_str(), row.rss, row.peak, row.heap,
+                row.pictures, row.textures, switchMs_, fonts.openFontCount(), mib(double(fonts.renderedBytes())),
+                mib(double(app_->service<rt::Mixer>().decodedBytes())));
     switchMs_ = 0;
     std::fflush(stdout);
     if (const char* dir = std::getenv("DURAR_BENCH_SHOTS"); dir && *dir) {
