@@ -23,7 +23,7 @@ constexpr const char* kChineseFamily = "LXGW WenKai";
 constexpr const char* kFallbackFamily = "Noto Sans CJK SC";
 constexpr int kFirstSize = 16;
 constexpr std::size_t kMaxCharWidths = 1 << 16;
-constexpr std::size_t kMaxRenderedBytes = 24u << 20;
+constexpr std::size_t kMaxRenderedBytes = 4u << 20;
 
 std::string familyForRole(std::string_view name) {
   if (name == "body" || name.empty()) return kBodyFamily;
