@@ -15,6 +15,8 @@
 
 namespace rt {
 
+struct CurlLibrary;
+
 class App;
 
 struct HttpRequest {
@@ -75,6 +77,7 @@ class Http {
   std::uint64_t log(nlohmann::json entry);
   /// The log entry of a transfer by its number; null once it has been dropped.
   nlohmann::json* entry(std::uint64_t number);
+  const CurlLibrary* curl_ = nullptr;
   void* multi_ = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers_;
   std::deque<nlohmann::json> history_;
