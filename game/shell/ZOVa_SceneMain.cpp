@@ -174,9 +174,11 @@ bool ZOVa_SceneMain::createContent(const std::string& key) {
   library.leaveScreensBefore(pictures);
   auto next = preloads().find(screenName);
   library.preload(next != preloads().end() ? next->second : std::vector<std::string>{});
+  // The mixer (and the audio device) is not made only to be told there is nothing to decode.
   auto sounds = soundPreloads().find(screenName);
-  rt::App::current().service<rt::Mixer>().preload(sounds != soundPreloads().end() ? sounds->second
-                                                                                   : std::vector<std::string>{});
+  bool someSounds = sounds != soundPreloads().end() && !sounds->second.empty();
+  if (someSounds || rt::App::current().hasService<rt::Mixer>())
+    rt::App::current().service<rt::Mixer>().preload(someSounds ? sounds->second : std::vector<std::string>{});
   return true;
 }
 
