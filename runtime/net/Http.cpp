@@ -29,14 +29,34 @@ struct Http::Transfer {
   }
 };
 
-Http::Http() : curl_(CurlLibrary::get()) {
-  if (curl_) multi_ = curl_->multi_init();
-}
+Http::Http() = default;
 
 Http::Http(App& app) : Http() {
+  // In a window libcurl is opened once the first frame is on screen: a request made while the game starts
+  // (the house ads' list) waits those few frames instead of putting the library's loading before them.
+  if (app.mode() == App::Mode::Window) shown_ = [&app] { return app.presentedFrames() > 0; };
   clockMs_ = [&app] { return app.clock().now(); };
   pollHook_ = app.setNetworkPoll([this] { return poll(); });
   dumpSection_ = app.addDumpSection("http", [this] { return history(); });
+}
+
+bool Http::ready() {
+  if (multi_) return true;
+  if (triedCurl_ || (shown_ && !shown_())) return false;
+  triedCurl_ = true;
+  curl_ = CurlLibrary::get();
+  if (curl_) multi_ = curl_->multi_init();
+  if (!multi_) {
+    for (auto& t : transfers_)
+      if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "no network library";
+    transfers_.clear();
+    return false;
+  }
+  // What was asked for while waiting goes out now, in order.
+  auto waiting = std::move(transfers_);
+  transfers_.clear();
+  for (auto& t : waiting) begin(std::move(t));
+  return true;
 }
 
 Http::~Http() {
@@ -63,12 +83,22 @@ Connection Http::request(HttpRequest request, Callback done) {
   Connection handle(t->slot);
   double now = clockMs_ ? clockMs_() : 0.0;
   t->logNumber = log({{"method", t->request.method}, {"url", t->request.url}, {"started", now}});
-
-  CURL* e = multi_ ? curl_->easy_init() : nullptr;
-  if (!e) {
+  if (ready()) {
+    begin(std::move(t));
+  } else if (!triedCurl_) {
+    transfers_.push_back(std::move(t));  // sent once the library is open
+  } else if (auto* logged = entry(t->logNumber)) {
     // Without libcurl (logged when it was looked for) nothing is sent; the request only shows in the history.
-    if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "no network library";
-    return handle;
+    (*logged)["error"] = "no network library";
+  }
+  return handle;
+}
+
+void Http::begin(std::unique_ptr<Transfer> t) {
+  CURL* e = curl_->easy_init();
+  if (!e) {
+    if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "cannot start a transfer";
+    return;
   }
   t->easy = e;
   const HttpRequest& r = t->request;
@@ -97,10 +127,9 @@ Connection Http::request(HttpRequest request, Callback done) {
     failed.error = curl_->multi_strerror(rc);
     if (auto* logged = entry(t->logNumber)) (*logged)["error"] = failed.error;
     curl_->easy_cleanup(e);
-    return handle;
+    return;
   }
   transfers_.push_back(std::move(t));
-  return handle;
 }
 
 void Http::finish(Transfer& t, int curlCode) {
@@ -145,7 +174,15 @@ nlohmann::json Http::history() const {
 }
 
 int Http::poll() {
-  if (!multi_) return 0;
+  if (!ready()) {
+    // Waiting for the library: a request dropped meanwhile is forgotten.
+    std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
+      if (t->slot->active()) return false;
+      if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "cancelled";
+      return true;
+    });
+    return inFlight();
+  }
   auto* multi = static_cast<CURLM*>(multi_);
   // Transfers whose owner let go are cancelled before they cost anything more.
   std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
