@@ -22,7 +22,7 @@ struct Opened {
 
 Opened open() {
   Opened o;
-  void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     const char* error = dlerror();
     o.why = std::string("cannot open SDL_mixer (") + (error ? error : "unknown") + ")";

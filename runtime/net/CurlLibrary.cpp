@@ -19,7 +19,7 @@ bool bind(void* handle, const char* name, F& out, std::string& missing) {
 
 const CurlLibrary* open() {
   // The soname the build's headers belong to (libcurl 7 and 8 both keep it).
-  void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
     logOnce("curl-open", std::string("network: cannot open libcurl (") + (why ? why : "unknown") +
