@@ -41,7 +41,7 @@ void registerScreens() {
     });
   });
   // The chooser leads to the title page, Play on the title page opens the map, and the map's Home the title page.
-  ZOVa_SceneMain::preloadFrom("ChooseLanguage", ZOVa_TitlePage::symbolNames());
+  ZOVa_SceneMain::preloadFrom("ChooseLanguage", ZOVa_TitlePage::symbolNames(), {ZOVa_TitlePage::MUSIC});
   ZOVa_SceneMain::preloadFrom("TitlePage", ZOVa_SceneUnit::symbolNames());
   ZOVa_SceneMain::preloadFrom("SceneUnit", ZOVa_TitlePage::symbolNames());
   // The sticker book leads only back to the title page.

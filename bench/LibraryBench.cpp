@@ -68,6 +68,15 @@ void BM_ReadLibraryFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLibraryFile);
 
+/// Reading the whole built library, as the start does.
+void BM_ReadLibraryFolder(benchmark::State& state) {
+  for (auto _ : state) {
+    rt::Library library(DURAR_BENCH_ASSET_DIR "/library", DURAR_BENCH_ASSET_DIR);
+    benchmark::DoNotOptimize(library.find("ZOVa_TitlePage"));
+  }
+}
+BENCHMARK(BM_ReadLibraryFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

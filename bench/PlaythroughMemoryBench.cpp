@@ -7,8 +7,8 @@
 //
 // Prints one line a screen: resident memory on leaving it and the most it reached while shown, the heap in
 // use (malloc's arenas and its mapped blocks), the decoded pixels and textures of the art library's pictures
-// held, every texture the renderer holds, and the wall time of the switch to it (the navigation and the frame
-// it lands in). In a window, run it under a real X server:
+// held, every texture the renderer holds, the wall time of the switch to it (the navigation and the frame
+// it lands in), the font faces open, the bytes of rendered strings the fonts cache and of decoded sounds. In a window, run it under a real X server:
 //   bench/playthrough-memory build/release            (Xvfb, both renderers, and headless)
 //   build/release/bench/PlaythroughMemoryBench --benchmark_filter=Headless
 // DURAR_BENCH_RENDERER (software, auto) picks the window's renderer; DURAR_BENCH_SHOTS=DIR writes what each
@@ -32,6 +32,8 @@
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/display/Fonts.hpp"
+#include "runtime/media/Mixer.hpp"
 #include "runtime/render/Renderer.hpp"
 
 namespace {
@@ -65,8 +67,10 @@ class Playthrough {
     row.textures = mib(double(app_->renderer().textureBytes()));
     rows_.push_back(row);
     peak_ = std::max(peak_, shownPeak_);
-    std::printf("%-22s %8.1f %8.1f %8.1f %9.1f %9.1f %8.1f\n", row.label.c_str(), row.rss, row.peak, row.heap,
-                row.pictures, row.textures, switchMs_);
+    auto& fonts = app_->service<rt::Fonts>();
+    std::printf("%-22s %8.1f %8.1f %8.1f %9.1f %9.1f %8.1f  %5d %7.1f %6.1f\n", row.label.c_str(), row.rss, row.peak,
+                row.heap, row.pictures, row.textures, switchMs_, fonts.openFontCount(),
+                mib(double(fonts.renderedBytes())), mib(double(app_->service<rt::Mixer>().decodedBytes())));
     switchMs_ = 0;
     std::fflush(stdout);
     if (const char* dir = std::getenv("DURAR_BENCH_SHOTS"); dir && *dir) {
@@ -96,8 +100,8 @@ class Playthrough {
   }
   double peak() const { return peak_; }
   static void header() {
-    std::printf("%-22s %8s %8s %8s %9s %9s %8s   (MiB; ms)\n", "screen", "rss", "peak", "heap", "pictures",
-                "textures", "switch");
+    std::printf("%-22s %8s %8s %8s %9s %9s %8s  %5s %7s %6s   (MiB; ms)\n", "screen", "rss", "peak", "heap",
+                "pictures", "textures", "switch", "faces", "strings", "sounds");
   }
 
  private:

@@ -27,6 +27,7 @@
 #include "runtime/anim/Clock.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/media/Mixer.hpp"
 #include "runtime/render/Renderer.hpp"
 
 namespace {
@@ -61,6 +62,9 @@ class Game {
   }
   /// A navigation and the frame it lands in, in milliseconds.
   double switchTo(const std::string& key) {
+    if (std::getenv("DURAR_SWITCH_PARTS"))
+      std::printf("  before %s: %zu pictures and %zu sounds queued\n", key.c_str(), library().preloadsQueued(),
+                  app_->service<rt::Mixer>().preloadsQueued());
     double start = nowMs();
     durar::ZOVEvent::dispatcher().dispatchEvent(durar::ZOVEvent(durar::ZOVEvent::CHANGE_PACK, key));
     double built = nowMs();

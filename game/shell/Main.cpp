@@ -8,6 +8,7 @@
 #include "runtime/analytics/Analytics.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/BuildInfo.hpp"
+#include "runtime/store/Store.hpp"
 
 namespace durar {
 
@@ -22,6 +23,8 @@ std::shared_ptr<Main> Main::start(rt::App& running) {
   running.stage().background = {palette::SKY, 1};
   auto root = std::make_shared<Main>();
   running.stage().addChild(root);
+  // The title page reads the player's progress first: the store opens while the chooser is looked at.
+  running.makeInIdle<rt::Store>(8);
   running.announceLaunch();
   return root;
 }

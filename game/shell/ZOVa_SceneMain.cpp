@@ -10,6 +10,7 @@
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/media/Mixer.hpp"
 
 namespace durar {
 
@@ -39,6 +40,12 @@ std::map<std::string, std::vector<std::string>>& preloads() {
   return symbols;
 }
 
+/// Sounds decoded ahead while a screen is shown, by screen name.
+std::map<std::string, std::vector<std::string>>& soundPreloads() {
+  static std::map<std::string, std::vector<std::string>> sounds;
+  return sounds;
+}
+
 }  // namespace
 
 void ZOVa_SceneMain::registerScreen(const std::string& screenName, ScreenFactory factory) {
@@ -47,13 +54,16 @@ void ZOVa_SceneMain::registerScreen(const std::string& screenName, ScreenFactory
 
 void ZOVa_SceneMain::unregisterScreen(const std::string& screenName) { registry().erase(screenName); }
 
-void ZOVa_SceneMain::preloadFrom(const std::string& screenName, std::vector<std::string> classNames) {
+void ZOVa_SceneMain::preloadFrom(const std::string& screenName, std::vector<std::string> classNames,
+                                 std::vector<std::string> sounds) {
   preloads()[screenName] = std::move(classNames);
+  soundPreloads()[screenName] = std::move(sounds);
 }
 
 void ZOVa_SceneMain::unregisterAll() {
   registry().clear();
   preloads().clear();
+  soundPreloads().clear();
 }
 
 bool ZOVa_SceneMain::hasScreen(const std::string& screenName) { return registry().count(screenName) > 0; }
@@ -167,6 +177,11 @@ bool ZOVa_SceneMain::createContent(const std::string& key) {
   library.leaveScreensBefore(pictures);
   auto next = preloads().find(screenName);
   library.preload(next != preloads().end() ? next->second : std::vector<std::string>{});
+  // The mixer (and the audio device) is not made only to be told there is nothing to decode.
+  auto sounds = soundPreloads().find(screenName);
+  bool someSounds = sounds != soundPreloads().end() && !sounds->second.empty();
+  if (someSounds || rt::App::current().hasService<rt::Mixer>())
+    rt::App::current().service<rt::Mixer>().preload(someSounds ? sounds->second : std::vector<std::string>{});
   return true;
 }
 

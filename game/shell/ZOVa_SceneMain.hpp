@@ -30,8 +30,9 @@ class ZOVa_SceneMain : public StageListenerSP {
   static void unregisterScreen(const std::string& screenName);
   /// While the screen is shown, the art library decodes the pictures of these symbols in idle time, so that
   /// the screen it most likely leads to opens without decoding. A screen without them decodes nothing ahead;
-  /// the pictures of the screen left go as it goes.
-  static void preloadFrom(const std::string& screenName, std::vector<std::string> classNames);
+  /// the pictures of the screen left go as it goes. `sounds` (paths) are decoded ahead the same way.
+  static void preloadFrom(const std::string& screenName, std::vector<std::string> classNames,
+                          std::vector<std::string> sounds = {});
   /// Forgets every maker and every preload.
   static void unregisterAll();
   static bool hasScreen(const std::string& screenName);

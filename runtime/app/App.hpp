@@ -125,6 +125,14 @@ class App : public EventDispatcher {
     serviceOrder_.push_back(std::move(made));
     return ref;
   }
+  /// Makes service T in the first idle time with at least `minIdleMs` left, unless something used it sooner,
+  /// so that what making it costs (opening a file, say) falls on a screen being looked at, not in a switch.
+  template <typename T>
+  void makeInIdle(double minIdleMs) {
+    idleMakers_.push_back(onIdle([this, minIdleMs](double untilMs) {
+      if (!hasService<T>() && Clock::wallMs() + minIdleMs <= untilMs) service<T>();
+    }));
+  }
   /// Whether the service has been made.
   template <typename T>
   bool hasService() const {
@@ -156,6 +164,7 @@ class App : public EventDispatcher {
   std::shared_ptr<detail::Slot<int()>> networkPoll_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
+  std::vector<Connection> idleMakers_;
   std::vector<std::shared_ptr<void>> keptUntilNextFrame_;
   /// The record of the frame on screen, and the one being compared with it (kept to reuse its storage).
   DrawingRecord shownRecord_, nextRecord_;

@@ -21,10 +21,9 @@ namespace {
 constexpr const char* kBodyFamily = "Andika";
 constexpr const char* kChineseFamily = "LXGW WenKai";
 constexpr const char* kFallbackFamily = "Noto Sans CJK SC";
-constexpr int kProbeSize = 16;
-constexpr std::size_t kMaxOpenFonts = 96;
+constexpr int kFirstSize = 16;
 constexpr std::size_t kMaxCharWidths = 1 << 16;
-constexpr std::size_t kMaxRenderedBytes = 24u << 20;
+constexpr std::size_t kMaxRenderedBytes = 4u << 20;
 
 std::string familyForRole(std::string_view name) {
   if (name == "body" || name.empty()) return kBodyFamily;
@@ -120,10 +119,7 @@ FcConfig* Fonts::systemConfig() {
 }
 
 Fonts::~Fonts() {
-  for (auto& [key, open] : open_)
-    if (open.font) TTF_CloseFont(open.font);
-  for (TTF_Font* p : probes_)
-    if (p) TTF_CloseFont(p);
+  for (const OpenFace& open : open_) TTF_CloseFont(open.font);
   if (override_) FcConfigDestroy(override_);
   if (system_) FcConfigDestroy(system_);
   TTF_Quit();
@@ -182,14 +178,14 @@ Fonts::FaceId Fonts::addFace(const Found& found, bool bold) {
     const FaceInfo& f = faces_[i];
     if (f.path == found.path && f.index == found.index && f.syntheticBold == synthetic) return static_cast<FaceId>(i);
   }
-  TTF_Font* probe = TTF_OpenFontIndex(found.path.c_str(), kProbeSize, found.index);
-  if (!probe) {
+  TTF_Font* opened = TTF_OpenFontIndex(found.path.c_str(), kFirstSize, found.index);
+  if (!opened) {
     logOnce("font-file:" + found.path, "cannot open font " + found.path + ": " + TTF_GetError());
     return NONE;
   }
-  prepare(probe, synthetic);
+  prepare(opened, synthetic);
   faces_.push_back({found.family, found.path, found.index, bold, synthetic});
-  probes_.push_back(probe);
+  open_.push_back({opened, kFirstSize});
   return static_cast<FaceId>(faces_.size() - 1);
 }
 
@@ -230,9 +226,12 @@ Fonts::FaceId Fonts::face(std::string_view roleOrFamily, bool bold) {
 }
 
 bool Fonts::provides(FaceId face, char32_t cp) {
-  TTF_Font* p = probe(face);
-  return p && TTF_GlyphIsProvided32(p, cp) != 0;
+  // Coverage does not depend on the size: whatever size the face is set to will do.
+  if (face < 0 || face >= static_cast<FaceId>(open_.size())) return false;
+  return TTF_GlyphIsProvided32(open_[face].font, cp) != 0;
 }
+
+int Fonts::openFontCount() const { return static_cast<int>(open_.size()); }
 
 Fonts::FaceId Fonts::faceFor(char32_t cp, std::initializer_list<FaceId> preferred, bool bold) {
   for (FaceId f : preferred)
@@ -285,42 +284,31 @@ const Fonts::FaceInfo& Fonts::info(FaceId face) const {
   return faces_[face];
 }
 
-TTF_Font* Fonts::probe(FaceId face) {
-  if (face < 0 || face >= static_cast<FaceId>(probes_.size())) return nullptr;
-  return probes_[face];
-}
-
 TTF_Font* Fonts::font(FaceId face, int pixelSize) {
-  if (face < 0 || face >= static_cast<FaceId>(faces_.size())) return nullptr;
+  if (face < 0 || face >= static_cast<FaceId>(open_.size())) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 2048);
-  auto key = std::make_pair(face, pixelSize);
-  auto it = open_.find(key);
-  if (it != open_.end()) {
-    it->second.lastUse = ++useCounter_;
-    return it->second.font;
+  OpenFace& open = open_[face];
+  if (open.size != pixelSize) {
+    // One open face for every size: a face of a CJK collection holds megabytes of tables, and text that
+    // scales in a tween would otherwise open it again at each step. Switching drops only SDL_ttf's glyph cache.
+    if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+      logOnce("font-size:" + faces_[face].path, "cannot set font " + faces_[face].path + " to a size: " + TTF_GetError());
+      return nullptr;
+    }
+    open.size = pixelSize;
   }
-  if (open_.size() >= kMaxOpenFonts) {
-    // Sizes come and go with window and zoom changes: close the one unused for longest.
-    auto oldest = std::min_element(open_.begin(), open_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
-    open_.erase(oldest);
-  }
-  const FaceInfo& f = faces_[face];
-  TTF_Font* opened = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
-  if (opened) {
-    prepare(opened, f.syntheticBold);
-  } else {
-    logOnce("font-file:" + f.path, "cannot open font " + f.path + ": " + TTF_GetError());
-  }
-  open_[key] = {opened, ++useCounter_};
-  return opened;
+  return open.font;
 }
 
 Fonts::Metrics Fonts::metrics(FaceId face, int pixelSize) {
+  std::uint64_t key = (static_cast<std::uint64_t>(face & 0xFFFF) << 32) | static_cast<std::uint32_t>(std::clamp(pixelSize, 1, 2048));
+  if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
   TTF_Font* f = font(face, pixelSize);
   if (!f) return {};
-  return {TTF_FontAscent(f), TTF_FontDescent(f), TTF_FontHeight(f), TTF_FontLineSkip(f)};
+  Metrics m{TTF_FontAscent(f), TTF_FontDescent(f), TTF_FontHeight(f), TTF_FontLineSkip(f)};
+  if (metrics_.size() > kMaxCharWidths) metrics_.clear();
+  metrics_[key] = m;
+  return m;
 }
 
 int Fonts::measure(FaceId face, int pixelSize, std::string_view utf8) {

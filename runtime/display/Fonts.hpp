@@ -19,8 +19,8 @@ namespace rt {
 
 class App;
 
-/// The app's fonts: finds faces through fontconfig by family name, opens them per pixel size with SDL_ttf and
-/// keeps them open. Roles name the game's faces: "body" (Andika, Latin text), "chinese" (LXGW WenKai) and
+/// The app's fonts: finds faces through fontconfig by family name and opens each once with SDL_ttf, set to
+/// the pixel size a call asks for (a face's tables are loaded once, whatever sizes the text is drawn at). Roles name the game's faces: "body" (Andika, Latin text), "chinese" (LXGW WenKai) and
 /// "fallback" (Noto Sans CJK, for the few glyphs WenKai lacks); any other name is a family name.
 ///
 /// A folder in DURAR_FONT_DIR is searched first, so a build can ship its own files; then the files where
@@ -83,7 +83,8 @@ class Fonts {
   /// Throws std::logic_error for an id this object did not give out.
   const FaceInfo& info(FaceId face) const;
 
-  /// The face opened at a pixel size (cached); null for NONE or a file SDL_ttf cannot open.
+  /// The face set to a pixel size; null for NONE or a file SDL_ttf cannot open. The face is shared by every
+  /// size: the pointer is at that size until the next call of this object.
   _TTF_Font* font(FaceId face, int pixelSize);
   Metrics metrics(FaceId face, int pixelSize);
   /// Width in pixels of a UTF-8 string drawn on one line (kerning and shaping included).
@@ -97,18 +98,16 @@ class Fonts {
   /// face or a glyph was not found otherwise).
   bool systemScanned() const { return system_ != nullptr; }
 
-  /// How many (face, size) pairs are open now.
-  int openFontCount() const { return static_cast<int>(open_.size()); }
+  /// How many fonts SDL_ttf has open now (one a face).
+  int openFontCount() const;
+  /// Bytes of rendered strings held in the cache now.
+  std::size_t renderedBytes() const { return renderedBytes_; }
 
  private:
   struct Found {
     std::string family, path;
     int index = 0;
     int weight = 0;
-  };
-  struct OpenFont {
-    _TTF_Font* font = nullptr;
-    std::uint64_t lastUse = 0;
   };
   bool findFamily(const std::string& family, bool bold, Found& out);
   static bool findIn(_FcConfig* config, const std::string& family, bool bold, Found& out);
@@ -121,13 +120,17 @@ class Fonts {
   FaceId addFace(const Found& found, bool bold);
   FaceId resolveChain(const std::string& family, bool bold);
   FaceId systemFaceFor(char32_t cp, bool bold);
-  _TTF_Font* probe(FaceId face);
 
   std::vector<FaceInfo> faces_;
-  std::vector<_TTF_Font*> probes_;  // one small open font per face, for glyph coverage queries
+  struct OpenFace {
+    _TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  std::vector<OpenFace> open_;  // by face id
   std::map<std::pair<std::string, bool>, FaceId> byName_;
   std::map<std::pair<char32_t, bool>, FaceId> byCodepoint_;
-  std::map<std::pair<FaceId, int>, OpenFont> open_;
+  // Metrics by face and size, so laying out and drawing at several sizes does not switch the face back and forth.
+  std::unordered_map<std::uint64_t, Metrics> metrics_;
   // Widths of single characters (most of Chinese text is measured one character at a time).
   std::unordered_map<std::uint64_t, int> charWidths_;
   struct Rendered {

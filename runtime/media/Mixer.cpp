@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "runtime/anim/Clock.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
 #include "runtime/media/SdlAudioBackend.hpp"
@@ -37,11 +38,13 @@ Mixer::Mixer(App& app) : Mixer(app, Backend::Auto) {}
 Mixer::Mixer(App& app, Backend backend) : app_(app), backend_(makeBackend(app, backend)) {
   frameHook_ = app_.onFrame([this] { update(); });
   dumpSection_ = app_.addDumpSection("sound", [this] { return dump(); });
+  idleHook_ = app_.onIdle([this](double untilMs) { preloadUntil(untilMs); });
 }
 
 Mixer::~Mixer() {
   frameHook_.disconnect();
   dumpSection_.disconnect();
+  idleHook_.disconnect();
   alive_.reset();
   for (auto& [id, channel] : playing_) {
     backend_->stop(id);
@@ -66,6 +69,32 @@ std::shared_ptr<Sound> Mixer::sound(const std::string& path) {
   sounds_.emplace(path, made);
   trimSounds();
   return made;
+}
+
+void Mixer::preload(std::vector<std::string> paths) {
+  preloads_.assign(std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+}
+
+bool Mixer::preloadUntil(double untilMs) {
+  while (!preloads_.empty() && Clock::wallMs() + PRELOAD_SLICE_MS <= untilMs) {
+    std::string path = std::move(preloads_.front());
+    preloads_.pop_front();
+    auto it = sounds_.find(path);
+    if (it == sounds_.end()) {
+      sound(path);
+      continue;
+    }
+    const Sound& known = *it->second;
+    if (known.buffer_ < 0) {
+      std::string error;
+      auto loaded = backend_->load((std::filesystem::path(app_.assetDir()) / path).string(), error);
+      known.buffer_ = loaded ? loaded->buffer : -1;
+    }
+    // The most recently played are the last let go.
+    known.lastPlay_ = ++plays_;
+    trimSounds();
+  }
+  return !preloads_.empty();
 }
 
 std::shared_ptr<SoundChannel> Mixer::play(const std::string& path, int loops, double volume) {

@@ -58,6 +58,16 @@ class Mixer {
   }
   /// Bytes of every decoded sound in memory now.
   std::size_t decodedBytes() const;
+
+  /// Queues sounds to be decoded in the App's idle time, ahead of the screen likely to come next, in place of
+  /// what was queued before; a sound already decoded is only marked as just played, so it is kept.
+  void preload(std::vector<std::string> paths);
+  /// Decodes queued sounds while at least PRELOAD_SLICE_MS is left before `untilMs` (Clock::wallMs); whether
+  /// any are left. A music loop takes longer than that (15 to 20 ms): the frame it is decoded in is late,
+  /// on a screen that is only being looked at, instead of the switch frame later.
+  bool preloadUntil(double untilMs);
+  static constexpr double PRELOAD_SLICE_MS = 6;
+  std::size_t preloadsQueued() const { return preloads_.size(); }
   /// The log keeps this many entries; older ones are dropped and counted.
   static constexpr std::size_t LOG_LIMIT = 4096;
 
@@ -83,7 +93,8 @@ class Mixer {
   int nextId_ = 1;
   std::uint64_t plays_ = 0;
   std::size_t idleSoundBytes_ = IDLE_SOUND_BYTES;
-  Connection frameHook_, dumpSection_;
+  std::deque<std::string> preloads_;
+  Connection frameHook_, dumpSection_, idleHook_;
 };
 
 }  // namespace rt

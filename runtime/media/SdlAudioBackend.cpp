@@ -1,7 +1,6 @@
 #include "runtime/media/SdlAudioBackend.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,7 @@
 
 #include "runtime/app/Log.hpp"
 #include "runtime/media/EndQueue.hpp"
+#include "runtime/media/MixerLibrary.hpp"
 #include "runtime/media/Sound.hpp"
 
 namespace rt {
@@ -31,44 +31,49 @@ int toMixVolume(double volume) { return static_cast<int>(std::lround(std::clamp(
 
 constexpr int START_CHANNELS = 16;
 
+// A backend is made only once the library is there (the constructor checks).
+const MixerLibrary& mix() { return *MixerLibrary::get(); }
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
+  const char* missing = nullptr;
+  if (!MixerLibrary::get(&missing)) throw AudioDeviceError(std::string("no audio: ") + missing);
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw AudioDeviceError(std::string("no audio: ") + SDL_GetError());
     initedSubsystem_ = true;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    std::string why = Mix_GetError();
+  if (mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::string why = SDL_GetError();
     if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw AudioDeviceError("cannot open the audio device: " + why);
   }
-  Mix_AllocateChannels(START_CHANNELS);
+  mix().AllocateChannels(START_CHANNELS);
   voiceOnChannel_.assign(START_CHANNELS, 0);
   for (auto& v : g_voiceOnChannel) v.store(0);
   g_ends.drain();
-  Mix_ChannelFinished(&onChannelFinished);
+  mix().ChannelFinished(&onChannelFinished);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
   for (auto& v : g_voiceOnChannel) v.store(0);
-  Mix_HaltChannel(-1);
-  Mix_ChannelFinished(nullptr);
-  for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
-  Mix_CloseAudio();
+  mix().HaltChannel(-1);
+  mix().ChannelFinished(nullptr);
+  for (Mix_Chunk* c : chunks_) mix().FreeChunk(c);
+  mix().CloseAudio();
   g_ends.drain();
   if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::optional<AudioBackend::Loaded> SdlAudioBackend::load(const std::string& file, std::string& error) {
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  Mix_Chunk* chunk = mix().LoadWAV(file.c_str());
   if (!chunk) {
-    error = Mix_GetError();
+    error = SDL_GetError();
     return std::nullopt;
   }
   int freq = 44100, channels = 2;
   Uint16 format = AUDIO_S16SYS;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix().QuerySpec(&freq, &format, &channels);
   double bytesPerFrame = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
   chunks_.push_back(chunk);
   return Loaded{static_cast<int>(chunks_.size()), 1000.0 * chunk->alen / bytesPerFrame / freq, chunk->alen};
@@ -76,7 +81,7 @@ std::optional<AudioBackend::Loaded> SdlAudioBackend::load(const std::string& fil
 
 void SdlAudioBackend::unload(int buffer) {
   if (buffer <= 0 || buffer > static_cast<int>(chunks_.size())) return;
-  Mix_FreeChunk(chunks_[buffer - 1]);
+  mix().FreeChunk(chunks_[buffer - 1]);
   chunks_[buffer - 1] = nullptr;
 }
 
@@ -86,7 +91,7 @@ int SdlAudioBackend::freeChannel() {
   if (static_cast<int>(voiceOnChannel_.size()) >= MAX_CHANNELS) return -1;
   int first = static_cast<int>(voiceOnChannel_.size());
   int grown = std::min(MAX_CHANNELS, first * 2);
-  Mix_AllocateChannels(grown);
+  mix().AllocateChannels(grown);
   voiceOnChannel_.resize(static_cast<std::size_t>(grown), 0);
   return first;
 }
@@ -106,10 +111,10 @@ void SdlAudioBackend::start(int voice, int buffer, int plays, double volume, dou
   }
   voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
   g_voiceOnChannel[static_cast<std::size_t>(channel)].store(voice);
-  Mix_Volume(channel, toMixVolume(volume));
+  mix().Volume(channel, toMixVolume(volume));
   int repeats = plays >= Sound::FOREVER ? -1 : std::max(plays, 1) - 1;
-  if (Mix_PlayChannel(channel, chunk, repeats) < 0) {
-    logOnce("sound:play", std::string("sound: cannot start a channel: ") + Mix_GetError());
+  if (mix().PlayChannelTimed(channel, chunk, repeats, -1) < 0) {
+    logOnce("sound:play", std::string("sound: cannot start a channel: ") + SDL_GetError());
     g_voiceOnChannel[static_cast<std::size_t>(channel)].store(0);
     voiceOnChannel_[static_cast<std::size_t>(channel)] = 0;
     refused_.push_back(voice);
@@ -121,12 +126,12 @@ void SdlAudioBackend::stop(int voice) {
   if (channel < 0) return;
   g_voiceOnChannel[static_cast<std::size_t>(channel)].store(0);
   voiceOnChannel_[static_cast<std::size_t>(channel)] = 0;
-  Mix_HaltChannel(channel);
+  mix().HaltChannel(channel);
 }
 
 void SdlAudioBackend::setVolume(int voice, double volume) {
   int channel = channelOf(voice);
-  if (channel >= 0) Mix_Volume(channel, toMixVolume(volume));
+  if (channel >= 0) mix().Volume(channel, toMixVolume(volume));
 }
 
 std::vector<int> SdlAudioBackend::finished(double) {

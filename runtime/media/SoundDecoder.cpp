@@ -1,21 +1,28 @@
 #include "runtime/media/SoundDecoder.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstring>
+
+#include "runtime/media/MixerLibrary.hpp"
 
 namespace rt {
 
 SoundDecoder::~SoundDecoder() {
-  if (openedAudio_) Mix_CloseAudio();
+  if (openedAudio_) MixerLibrary::get()->CloseAudio();
   if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SoundDecoder::open(std::string& error) {
+  const char* missing = nullptr;
+  const MixerLibrary* mix = MixerLibrary::get(&missing);
+  if (!mix) {
+    error = missing;
+    return false;
+  }
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&freq, &format, &channels) != 0) {
+  if (mix->QuerySpec(&freq, &format, &channels) != 0) {
     if (format == AUDIO_S16SYS) return true;
     error = "the open audio device is not 16-bit";
     return false;
@@ -31,8 +38,8 @@ bool SoundDecoder::open(std::string& error) {
     }
     initedSubsystem_ = true;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = std::string("cannot open the decoder: ") + Mix_GetError();
+  if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = std::string("cannot open the decoder: ") + SDL_GetError();
     return false;
   }
   openedAudio_ = true;
@@ -41,17 +48,18 @@ bool SoundDecoder::open(std::string& error) {
 
 std::optional<SoundDecoder::Pcm> SoundDecoder::decode(const std::string& file, std::string& error) {
   if (!open(error)) return std::nullopt;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  const MixerLibrary* mix = MixerLibrary::get();
+  Mix_Chunk* chunk = mix->LoadWAV(file.c_str());
   if (!chunk) {
-    error = Mix_GetError();
+    error = SDL_GetError();
     return std::nullopt;
   }
   Pcm pcm;
   Uint16 format = 0;
-  Mix_QuerySpec(&pcm.rate, &format, &pcm.channels);
+  mix->QuerySpec(&pcm.rate, &format, &pcm.channels);
   pcm.samples.resize(chunk->alen / sizeof(std::int16_t));
   std::memcpy(pcm.samples.data(), chunk->abuf, pcm.samples.size() * sizeof(std::int16_t));
-  Mix_FreeChunk(chunk);
+  mix->FreeChunk(chunk);
   return pcm;
 }
 

@@ -1,11 +1,10 @@
 #include "runtime/net/Http.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
+#include "runtime/net/CurlLibrary.hpp"
 
 namespace rt {
 
@@ -30,32 +29,44 @@ struct Http::Transfer {
   }
 };
 
-namespace {
-
-struct CurlGlobal {
-  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-}  // namespace
-
-Http::Http() {
-  static CurlGlobal global;
-  multi_ = curl_multi_init();
-}
+Http::Http() = default;
 
 Http::Http(App& app) : Http() {
+  // In a window libcurl is opened once the first frame is on screen: a request made while the game starts
+  // (the house ads' list) waits those few frames instead of putting the library's loading before them.
+  if (app.mode() == App::Mode::Window) shown_ = [&app] { return app.presentedFrames() > 0; };
   clockMs_ = [&app] { return app.clock().now(); };
   pollHook_ = app.setNetworkPoll([this] { return poll(); });
   dumpSection_ = app.addDumpSection("http", [this] { return history(); });
 }
 
+bool Http::ready() {
+  if (multi_) return true;
+  if (triedCurl_ || (shown_ && !shown_())) return false;
+  triedCurl_ = true;
+  curl_ = CurlLibrary::get();
+  if (curl_) multi_ = curl_->multi_init();
+  if (!multi_) {
+    for (auto& t : transfers_)
+      if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "no network library";
+    transfers_.clear();
+    return false;
+  }
+  // What was asked for while waiting goes out now, in order.
+  auto waiting = std::move(transfers_);
+  transfers_.clear();
+  for (auto& t : waiting) begin(std::move(t));
+  return true;
+}
+
 Http::~Http() {
+  if (!multi_) return;
   for (auto& t : transfers_) {
-    curl_multi_remove_handle(multi_, t->easy);
-    curl_easy_cleanup(t->easy);
+    curl_->multi_remove_handle(multi_, t->easy);
+    curl_->easy_cleanup(t->easy);
   }
   transfers_.clear();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 Connection Http::get(const std::string& url, std::size_t maxBytes, Callback done) {
@@ -72,48 +83,62 @@ Connection Http::request(HttpRequest request, Callback done) {
   Connection handle(t->slot);
   double now = clockMs_ ? clockMs_() : 0.0;
   t->logNumber = log({{"method", t->request.method}, {"url", t->request.url}, {"started", now}});
+  if (ready()) {
+    begin(std::move(t));
+  } else if (!triedCurl_) {
+    transfers_.push_back(std::move(t));  // sent once the library is open
+  } else if (auto* logged = entry(t->logNumber)) {
+    // Without libcurl (logged when it was looked for) nothing is sent; the request only shows in the history.
+    (*logged)["error"] = "no network library";
+  }
+  return handle;
+}
 
-  CURL* e = curl_easy_init();
+void Http::begin(std::unique_ptr<Transfer> t) {
+  CURL* e = curl_->easy_init();
+  if (!e) {
+    if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "cannot start a transfer";
+    return;
+  }
   t->easy = e;
   const HttpRequest& r = t->request;
-  curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, r.maxRedirects);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "DURAR");
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl_->easy_setopt(e, CURLOPT_URL, r.url.c_str());
+  curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->easy_setopt(e, CURLOPT_MAXREDIRS, r.maxRedirects);
+  curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
+  curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
+  curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
+  curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_->easy_setopt(e, CURLOPT_USERAGENT, "DURAR");
+  curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+  curl_->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_->easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (r.method == "POST") {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
+    curl_->easy_setopt(e, CURLOPT_POST, 1L);
+    curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+    curl_->easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
   }
-  if (CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), e); rc != CURLM_OK) {
+  if (CURLMcode rc = curl_->multi_add_handle(static_cast<CURLM*>(multi_), e); rc != CURLM_OK) {
     HttpResponse failed;
-    failed.error = curl_multi_strerror(rc);
+    failed.error = curl_->multi_strerror(rc);
     if (auto* logged = entry(t->logNumber)) (*logged)["error"] = failed.error;
-    curl_easy_cleanup(e);
-    return handle;
+    curl_->easy_cleanup(e);
+    return;
   }
   transfers_.push_back(std::move(t));
-  return handle;
 }
 
 void Http::finish(Transfer& t, int curlCode) {
   HttpResponse response;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
   if (t.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
     response.error = "the answer is larger than " + std::to_string(t.request.maxBytes) + " bytes";
   } else if (curlCode != CURLE_OK) {
-    response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    response.error = t.errorBuffer[0] ? t.errorBuffer : curl_->easy_strerror(static_cast<CURLcode>(curlCode));
   } else if (response.status < 200 || response.status >= 300) {
     response.error = "HTTP status " + std::to_string(response.status);
   }
@@ -149,34 +174,43 @@ nlohmann::json Http::history() const {
 }
 
 int Http::poll() {
+  if (!ready()) {
+    // Waiting for the library: a request dropped meanwhile is forgotten.
+    std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
+      if (t->slot->active()) return false;
+      if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "cancelled";
+      return true;
+    });
+    return inFlight();
+  }
   auto* multi = static_cast<CURLM*>(multi_);
   // Transfers whose owner let go are cancelled before they cost anything more.
   std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
     if (t->slot->active()) return false;
     if (auto* logged = entry(t->logNumber)) (*logged)["error"] = "cancelled";
-    curl_multi_remove_handle(multi, t->easy);
-    curl_easy_cleanup(t->easy);
+    curl_->multi_remove_handle(multi, t->easy);
+    curl_->easy_cleanup(t->easy);
     return true;
   });
   if (transfers_.empty()) return 0;
   int running = 0;
-  curl_multi_perform(multi, &running);
+  curl_->multi_perform(multi, &running);
   // Collect first, deliver after: a completion may start new transfers on this same multi handle.
   std::vector<std::pair<std::unique_ptr<Transfer>, int>> done;
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+  while (CURLMsg* msg = curl_->multi_info_read(multi, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     auto it = std::find_if(transfers_.begin(), transfers_.end(),
                            [&](const std::unique_ptr<Transfer>& t) { return t->easy == msg->easy_handle; });
     if (it == transfers_.end()) continue;
     int result = msg->data.result;
-    curl_multi_remove_handle(multi, (*it)->easy);
+    curl_->multi_remove_handle(multi, (*it)->easy);
     done.emplace_back(std::move(*it), result);
     transfers_.erase(it);
   }
   for (auto& [t, result] : done) {
     finish(*t, result);
-    curl_easy_cleanup(t->easy);
+    curl_->easy_cleanup(t->easy);
   }
   return inFlight();
 }

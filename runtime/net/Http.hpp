@@ -15,6 +15,8 @@
 
 namespace rt {
 
+struct CurlLibrary;
+
 class App;
 
 struct HttpRequest {
@@ -75,6 +77,14 @@ class Http {
   std::uint64_t log(nlohmann::json entry);
   /// The log entry of a transfer by its number; null once it has been dropped.
   nlohmann::json* entry(std::uint64_t number);
+  /// Opens libcurl when the time has come (at once, or in a window once a frame is shown) and sends what
+  /// waited; whether transfers can run now.
+  bool ready();
+  /// Sets a transfer up and adds it to the ones running (or logs why it cannot run).
+  void begin(std::unique_ptr<Transfer> t);
+  const CurlLibrary* curl_ = nullptr;
+  bool triedCurl_ = false;
+  std::function<bool()> shown_;
   void* multi_ = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers_;
   std::deque<nlohmann::json> history_;

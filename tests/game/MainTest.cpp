@@ -17,7 +17,10 @@
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/app/BuildInfo.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/media/Mixer.hpp"
 #include "runtime/media/SoundChannel.hpp"
+#include "runtime/store/Store.hpp"
+#include "game/front/ZOVa_TitlePage.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -245,13 +248,22 @@ TEST_F(GameStart, TheTitlePageIsDecodedAheadOnTheLanguageChooser) {
     ZOVEvent::dispatcher().dispatchEvent(ZOVEvent(ZOVEvent::CHANGE_PACK, std::string(key)));
     frames(2);
   };
+  auto& mixer = app->service<rt::Mixer>();
   go("ChooseLanguage");
   EXPECT_GT(library.preloadsQueued(), 0u) << "the chooser queues the title page's pictures";
+  EXPECT_EQ(mixer.preloadsQueued(), 1u) << "and its music";
+  EXPECT_FALSE(app->hasService<rt::Store>());
   app->runIdle(60000);
   EXPECT_EQ(library.preloadsQueued(), 0u);
+  EXPECT_EQ(mixer.preloadsQueued(), 0u);
+  EXPECT_TRUE(app->hasService<rt::Store>()) << "the store opens before the title page reads it";
   const auto decoded = library.pictures().decodes();
+  const auto soundBytes = mixer.decodedBytes();
   go("Home");
   EXPECT_EQ(library.pictures().decodes(), decoded) << "the title page opens on pictures decoded ahead";
+  ASSERT_FALSE(mixer.playing().empty());
+  EXPECT_EQ(mixer.playing().front()->path(), ZOVa_TitlePage::MUSIC);
+  EXPECT_EQ(mixer.decodedBytes(), soundBytes) << "its music plays decoded ahead";
 }
 
 /// Every picture shown under `root` that was read from a file whose path ends with `tail`.

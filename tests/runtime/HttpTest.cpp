@@ -4,9 +4,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "runtime/anim/Clock.hpp"
+#include "runtime/app/App.hpp"
 #include "runtime/net/UrlOpener.hpp"
+#include "runtime/render/Renderer.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/TestApp.hpp"
 
@@ -174,6 +180,60 @@ TEST_F(HttpLoopback, ACompletionMayStartAnotherTransfer) {
   });
   ASSERT_TRUE(settle(http));
   EXPECT_EQ(bodies.size(), 2u);
+}
+
+// In a window the network library is opened once a frame is shown: what was asked before waits, then goes.
+TEST(HttpInAWindow, ARequestMadeBeforeTheFirstFrameGoesOutOnceAFrameIsShown) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
+#endif
+  rt::test::LoopbackServer server;
+  server.server.Get("/list.xml", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<ads/>", "text/xml");
+  });
+  server.start();
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  rt::test::TempDir dir;
+  rt::Options options;
+  options.dataDir = dir.str();
+  options.assetDir = rt::test::assetDir();
+  options.renderer = "software";
+  options.windowWidth = 320;
+  options.windowHeight = 192;
+  std::unique_ptr<rt::App> app;
+  try {
+    app = std::make_unique<rt::App>(rt::App::Mode::Window, options);
+  } catch (const rt::WindowError& e) {
+    GTEST_SKIP() << e.what();
+  }
+  if (before)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  Http http(*app);
+  HttpResponse got;
+  int calls = 0;
+  auto handle = http.request(requestFor(server.url("/list.xml")), [&](const HttpResponse& r) {
+    got = r;
+    ++calls;
+  });
+  double until = rt::Clock::wallMs() + 300;
+  while (rt::Clock::wallMs() < until) {
+    EXPECT_EQ(http.poll(), 1) << "waiting, not lost";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(calls, 0) << "nothing is sent before a frame is shown";
+  EXPECT_EQ(app->presentedFrames(), 0u);
+  app->invalidate();
+  ASSERT_TRUE(app->presentIfChanged());
+  EXPECT_TRUE(settle(http));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(got.ok) << got.error;
+  EXPECT_EQ(got.body, "<ads/>");
+  ASSERT_EQ(http.history().size(), 1u);
+  EXPECT_EQ(http.history()[0]["status"], 200);
 }
 
 TEST(Http, UrlEncodingEscapesAllButUnreserved) {

@@ -414,6 +414,26 @@ TEST_F(SdlSoundTest, MusicNothingPlaysIsLetGoPastTheIdleBoundAndDecodedAgainWhen
   EXPECT_FALSE(first->decoded());
 }
 
+TEST_F(SdlSoundTest, SoundsQueuedAheadAreDecodedInIdleTimeAndKeptBeforeOthers) {
+  auto first = mixer->sound(soundPath("Music_BGM_Bird1"));
+  auto second = mixer->sound(soundPath("Music_BGM_Bird2"));
+  ASSERT_FALSE(first->decoded()) << "let go past the idle bound";
+  mixer->preload({soundPath("Effect_Bell")});
+  mixer->preload({soundPath("Music_BGM_Bird1"), soundPath("btnEffect")});
+  EXPECT_EQ(mixer->preloadsQueued(), 2u) << "a new list takes the place of the one before";
+  app->runIdle(rt::Mixer::PRELOAD_SLICE_MS / 2);
+  EXPECT_EQ(mixer->preloadsQueued(), 2u) << "too little idle time to start a decoding";
+  app->runIdle(60000);
+  EXPECT_EQ(mixer->preloadsQueued(), 0u);
+  EXPECT_TRUE(first->decoded()) << "a sound let go is decoded again ahead";
+  EXPECT_FALSE(second->decoded()) << "the one not queued goes first past the bound";
+  EXPECT_TRUE(mixer->sound(soundPath("btnEffect"))->decoded());
+  EXPECT_LE(mixer->decodedBytes(), rt::Mixer::IDLE_SOUND_BYTES);
+  auto channel = first->play();
+  EXPECT_EQ(channel->state(), rt::SoundChannel::State::Playing);
+  channel->stop();
+}
+
 TEST_F(SdlSoundTest, ManyChannelsAtOnce) {
   std::vector<std::shared_ptr<SoundChannel>> channels;
   for (int i = 0; i < 20; ++i) channels.push_back(mixer->play(soundPath("Effect_button2"), 1, 0.2));

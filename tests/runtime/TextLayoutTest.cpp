@@ -1,8 +1,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "runtime/display/Fonts.hpp"
@@ -388,12 +390,46 @@ TEST(Fonts, WithNoFontsAtAllTextIsEmptyButLaidOut) {
   EXPECT_TRUE(layout.inkBounds().empty());
 }
 
-TEST(Fonts, KeepsABoundedNumberOfSizesOpen) {
-  Fonts fonts(Fonts::Settings{});
-  Fonts::FaceId body = fonts.face("body");
-  for (int px = 8; px < 400; ++px) ASSERT_NE(fonts.font(body, px), nullptr);
-  EXPECT_LE(fonts.openFontCount(), 96);
-  EXPECT_GT(fonts.measure(body, 30, "Bee"), fonts.measure(body, 10, "Bee"));
+TEST(Fonts, OneOpenFaceServesEverySizeAsIfOpenedAtIt) {
+  struct Case {
+    const char* role;
+    bool bold;
+    const char* text;
+  } cases[] = {
+      {"body", false, "Busy bees"},
+      {"body", true, "Busy bees"},
+      {"chinese", false, "\u87B3\u8782\u5F88\u5FD9"},
+      {"fallback", true, "\u4F60\u597D"},
+  };
+  auto pixels = [](const std::shared_ptr<SDL_Surface>& s) {
+    std::vector<unsigned char> out;
+    for (int y = 0; s && y < s->h; ++y) {
+      auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<long>(y) * s->pitch;
+      out.insert(out.end(), row, row + s->w * 4);
+    }
+    return out;
+  };
+  Fonts shared(Fonts::Settings{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fonts::FaceId face = shared.face(c.role, c.bold);
+    ASSERT_NE(face, Fonts::NONE);
+    // Sizes one after another as a scaling tween asks for them, then back and forth.
+    for (int px = 8; px < 200; px += 3) ASSERT_NE(shared.render(face, px, c.text), nullptr) << px;
+    for (int px : {37, 12, 96, 37}) {
+      SCOPED_TRACE(px);
+      Fonts fresh(Fonts::Settings{});
+      Fonts::FaceId freshFace = fresh.face(c.role, c.bold);
+      EXPECT_EQ(shared.measure(face, px, c.text), fresh.measure(freshFace, px, c.text));
+      Fonts::Metrics a = shared.metrics(face, px), b = fresh.metrics(freshFace, px);
+      EXPECT_EQ(std::tie(a.ascent, a.descent, a.height, a.lineSkip), std::tie(b.ascent, b.descent, b.height, b.lineSkip));
+      // A string not drawn before, so it is rendered now at this size rather than taken from the cache.
+      std::string unseen = std::string(c.text) + " " + std::to_string(px);
+      EXPECT_EQ(pixels(shared.render(face, px, unseen)), pixels(fresh.render(freshFace, px, unseen)));
+    }
+  }
+  EXPECT_EQ(shared.openFontCount(), 4) << "a face is opened once, whatever the sizes";
+  EXPECT_FALSE(shared.systemScanned());
 }
 
 }  // namespace
