@@ -4,7 +4,7 @@
     DURAR_SHOT_DIR=/tmp/shots ctest --test-dir build/debug -R Playthrough
     tools/playthrough/make_gallery.py /tmp/shots
 
-Each run's chosen pictures go to docs/screens/RUN/NAME.png at half size (ImageMagick's convert), and
+Each run's chosen pictures go to docs/screens/RUN/NAME.jpg at half size (ImageMagick's convert), and
 docs/screens/README.md lists them. RUN is en, tc, sc (1280 x 768, Android), en-ios1136 or en-ios1536.
 """
 
@@ -49,9 +49,9 @@ def main():
             source = os.path.join(shots, f"playthrough-{run}-{name}.png")
             if not os.path.exists(source):
                 sys.exit(f"{source} is missing: run the playthrough tests with DURAR_SHOT_DIR={shots}")
-            subprocess.run([convert, source, "-resize", "50%", "-strip", os.path.join(folder, name + ".png")],
-                           check=True)
-            lines.append(f"![{run} {name}]({run}/{name}.png)")
+            target = os.path.join(folder, name + ".jpg")
+            subprocess.run([convert, source, "-resize", "50%", "-strip", "-quality", "88", target], check=True)
+            lines.append(f"![{run} {name}]({run}/{name}.jpg)")
         lines.append("")
     with open(os.path.join(OUT, "README.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
