@@ -8,11 +8,8 @@
 namespace rt {
 
 bool CommitNote::enabled() {
-  static const bool on = [] {
-    const char* v = std::getenv("DURAR_NOTE_SAVES");
-    return v && std::strcmp(v, "1") == 0;
-  }();
-  return on;
+  const char* v = std::getenv("DURAR_NOTE_SAVES");
+  return v && std::strcmp(v, "1") == 0;
 }
 
 void CommitNote::written(std::string_view area, std::string_view key, const nlohmann::json& value) {
