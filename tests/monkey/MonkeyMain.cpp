@@ -21,6 +21,7 @@
 #include "game/shell/ZOVa_SceneMain.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/DeviceView.hpp"
+#include "runtime/store/Store.hpp"
 #include "tests/monkey/Monkey.hpp"
 #include "tests/monkey/StoreCheck.hpp"
 #include "tests/support/TestApp.hpp"
@@ -131,10 +132,11 @@ bool runSeed(const Settings& s, std::uint64_t seed) {
     }
   }
   freshProcessState();
+  const nlohmann::json left = rt::Store(data.path() / "store.db").contents();
   std::cout << "seed " << seed << " (" << os << " " << screenHeight << "): " << event << " events, " << launches
             << " launches, screens:";
   for (const std::string& screen : screens) std::cout << " " << screen;
-  std::cout << std::endl;
+  std::cout << "; the store left: " << left.dump() << std::endl;
   return ok;
 }
 
