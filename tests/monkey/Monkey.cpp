@@ -99,17 +99,17 @@ std::string Monkey::next() {
   rt::InputRouter& input = app_.input();
   std::string did;
   const int roll = between(0, 99);
-  if (roll < 45) {
+  if (roll < 42) {
     did = tap(aButton());
-  } else if (roll < 57) {
+  } else if (roll < 53) {
     did = tap(anywhere());
-  } else if (roll < 64) {
-    rt::Point p = roll < 61 ? aButton() : anywhere();
+  } else if (roll < 60) {
+    rt::Point p = roll < 57 ? aButton() : anywhere();
     tap(p);
     if (frames(between(0, 6))) tap(p);
     did = at("double tap", p);
-  } else if (roll < 74) {
-    rt::Point from = roll < 70 ? aButton() : anywhere(), to = anywhere();
+  } else if (roll < 69) {
+    rt::Point from = roll < 66 ? aButton() : anywhere(), to = anywhere();
     input.press(from);
     const int steps = between(1, 30);
     bool on = frames(1);
@@ -122,15 +122,53 @@ std::string Monkey::next() {
     if (on && between(0, 9) > 0) input.release(to);
     frames(1);
     did = at("drag from", from) + at(" to", to);
-  } else if (roll < 79) {
+  } else if (roll < 73) {
     rt::Point p = anywhere();
     double factor = std::uniform_real_distribution<double>(0.4, 2.5)(random_);
     input.zoom(factor, p);
     did = at(("zoom " + std::to_string(factor)).c_str(), p);
-  } else if (roll < 84) {
+  } else if (roll < 76) {
+    rt::Point p = anywhere();
+    const int notches = between(-3, 3);
+    const bool ctrl = between(0, 2) == 0;
+    input.wheel(notches, ctrl, p);
+    did = at(("wheel " + std::to_string(notches) + (ctrl ? " ctrl" : "")).c_str(), p);
+  } else if (roll < 79) {
+    // Two fingers: down one after the other, apart or together, then lifted in either order.
+    rt::Point a = aButton(), b = anywhere();
+    input.fingerDown(1, a);
+    bool on = frames(between(0, 2));
+    if (on) input.fingerDown(2, b);
+    const int steps = between(1, 12);
+    for (int i = 1; i <= steps && on; ++i) {
+      double t = static_cast<double>(i) / steps;
+      input.fingerMove(2, {b.x + (a.x - b.x) * t * 0.8, b.y + (a.y - b.y) * t * 0.8});
+      on = frames(1);
+    }
+    if (between(0, 1)) {
+      input.fingerUp(1, a);
+      input.fingerUp(2, b);
+    } else {
+      input.fingerUp(2, b);
+      input.fingerUp(1, a);
+    }
+    did = at("pinch", a) + at(" with", b);
+  } else if (roll < 82) {
+    // Taps faster than a frame: a child drumming on the screen.
+    const int taps = between(2, 6);
+    for (int i = 0; i < taps; ++i) {
+      rt::Point p = aButton();
+      input.press(p);
+      input.release(p);
+    }
+    frames(1);
+    did = "a burst of " + std::to_string(taps) + " taps";
+  } else if (roll < 86) {
+    // An iPhone has no Back key, and one leaves the app there: the taps take most of its share.
+    if (app_.options().os == "iOS" && between(0, 4) > 0) return tap(aButton());
     app_.keyDown(between(0, 3) == 0 ? rt::Keyboard::BACKSPACE : rt::Keyboard::BACK);
     did = "key back";
-  } else if (roll < 88) {
+  } else if (roll < 90) {
     app_.setActive(false);
     if (frames(between(0, 120))) app_.setActive(true);
     did = "app deactivate, activate";
