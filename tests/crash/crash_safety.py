@@ -191,13 +191,22 @@ def main():
         scripts = prepare_scripts(tmp)
         # How long each script takes when left alone: the kills fall anywhere in that time. Each full run must
         # also end well and acknowledge some write, or the kills would prove nothing.
-        durations = []
+        # They run side by side; the slower pace that costs only stretches the span the kills fall in.
+        runs = []
         for script, options in scripts:
             folder = Path(tempfile.mkdtemp(dir=tmp))
-            with open(folder / "stderr.txt", "w") as err:
-                began = time.monotonic()
-                status = start(durar, script, options, folder, err).wait()
-                durations.append(time.monotonic() - began)
+            err = open(folder / "stderr.txt", "w")
+            runs.append((folder, err, time.monotonic(), start(durar, script, options, folder, err)))
+        ended = [None] * len(runs)
+        while None in ended:
+            for i, (_, _, began, game) in enumerate(runs):
+                if ended[i] is None and game.poll() is not None:
+                    ended[i] = time.monotonic() - began
+            time.sleep(0.005)
+        durations = ended
+        for (script, _), (folder, err, _, game) in zip(scripts, runs):
+            status = game.returncode
+            err.close()
             text = (folder / "stderr.txt").read_text(errors="replace")
             if status != 0 or "store: committed" not in text:
                 print(f"crash_safety: {script.name} ran to its end with status {status} and acknowledged "
