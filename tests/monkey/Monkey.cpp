@@ -80,7 +80,9 @@ std::vector<rt::Point> Monkey::buttonPoints() {
 rt::Point Monkey::aButton() {
   auto points = buttonPoints();
   if (points.empty()) return anywhere();
-  return points[static_cast<std::size_t>(between(0, static_cast<int>(points.size()) - 1))];
+  // Often one of the front-most: what a screen brought up last (a card, a question) is what leads on.
+  const int last = static_cast<int>(points.size()) - 1;
+  return points[static_cast<std::size_t>(between(0, between(0, 9) < 4 ? std::min(2, last) : last))];
 }
 
 bool Monkey::frames(int n) {

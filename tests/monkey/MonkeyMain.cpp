@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -82,17 +83,20 @@ struct Settings {
   int runs = 1;
   long events = 10000;
   long traceFrom = -1;
+  std::string keepIn;  // a folder to play in and keep, for a look at its store and analytics afterwards
 };
 
 int usage() {
-  std::cerr << "usage: durar_monkey [--seed N] [--runs K] [--events N] [--trace-from E]\n"
-               "  runs K seeds from N, each with N events over the game in a fresh data folder\n";
+  std::cerr << "usage: durar_monkey [--seed N] [--runs K] [--events N] [--trace-from E] [--keep-data DIR]\n"
+               "  runs K seeds from N, each with N events over the game in a fresh data folder (DIR/SEED, kept)\n";
   return 2;
 }
 
 /// One seed's run; false when the store was found wrong (the problems are printed).
 bool runSeed(const Settings& s, std::uint64_t seed) {
-  rt::test::TempDir data;
+  rt::test::TempDir temp;
+  const std::filesystem::path folder = s.keepIn.empty() ? temp.path() : std::filesystem::path(s.keepIn) / std::to_string(seed);
+  std::filesystem::create_directories(folder);
   // The three devices' layouts in turn: Android, iOS 16:9, iOS 4:3.
   const char* os = seed % 3 == 1 ? "Android" : "iOS";
   const int screenHeight = seed % 3 == 1 ? 768 : seed % 3 == 2 ? 1136 : 1536;
@@ -104,7 +108,7 @@ bool runSeed(const Settings& s, std::uint64_t seed) {
     freshProcessState();
     rt::Options options;
     options.headless = true;
-    options.dataDir = data.str();
+    options.dataDir = folder.string();
     options.assetDir = rt::test::assetDir();
     options.adsUrl = rt::test::kNoAds;
     options.os = os;
@@ -126,13 +130,13 @@ bool runSeed(const Settings& s, std::uint64_t seed) {
       if (!app.exitRequested()) app.exit(0);
     }
     ++launches;
-    for (const std::string& problem : durar::monkey::StoreCheck::problems(data.path())) {
+    for (const std::string& problem : durar::monkey::StoreCheck::problems(folder)) {
       std::cerr << "durar_monkey: seed " << seed << ", after event " << event << ": " << problem << "\n";
       ok = false;
     }
   }
   freshProcessState();
-  const nlohmann::json left = rt::Store(data.path() / "store.db").contents();
+  const nlohmann::json left = rt::Store(folder / "store.db").contents();
   std::cout << "seed " << seed << " (" << os << " " << screenHeight << "): " << event << " events, " << launches
             << " launches, screens:";
   for (const std::string& screen : screens) std::cout << " " << screen;
@@ -153,6 +157,7 @@ int main(int argc, char** argv) {
       else if (arg == "--runs") s.runs = std::stoi(value);
       else if (arg == "--events") s.events = std::stol(value);
       else if (arg == "--trace-from") s.traceFrom = std::stol(value);
+      else if (arg == "--keep-data") s.keepIn = value;
       else return usage();
     } catch (const std::exception&) {
       return usage();
