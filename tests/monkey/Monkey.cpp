@@ -31,6 +31,13 @@ std::string at(const char* what, rt::Point p) {
   return line;
 }
 
+/// Buttons that leave what is in front for what came before it.
+bool leadsBack(const std::string& name) {
+  for (const char* word : {"previous", "quit", "exit", "home", "Home", "back"})
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 Monkey::Monkey(rt::App& app, std::uint64_t seed) : app_(app), random_(seed), view_(app.options().view) {}
@@ -44,7 +51,7 @@ rt::Point Monkey::anywhere() {
 
 void Monkey::collect(const std::shared_ptr<rt::DisplayObject>& node, std::vector<rt::Point>& out) {
   if (!node->visible || !node->mouseEnabled) return;
-  if (listensToPointer(*node)) {
+  if (listensToPointer(*node) && !(carryOn_ && leadsBack(node->name))) {
     rt::Rect b = node->getBounds(nullptr);
     rt::Rect seen{std::max(b.x, view_.x), std::max(b.y, view_.y), 0, 0};
     seen.width = std::min(b.x + b.width, view_.x + view_.width) - seen.x;
@@ -100,7 +107,14 @@ std::string Monkey::tap(rt::Point p) {
 std::string Monkey::next() {
   rt::InputRouter& input = app_.input();
   std::string did;
-  const int roll = between(0, 99);
+  // Now and then a stretch of play that carries on: no Back, no going to the background, no button that
+  // leads back, so that what takes many taps in a row (a quiz level to its board) gets done too.
+  if (--stretchLeft_ <= 0) {
+    stretchLeft_ = between(50, 300);
+    carryOn_ = between(0, 9) < 4;
+  }
+  int roll = between(0, 99);
+  if (carryOn_ && roll >= 82 && roll < 90) roll = 0;
   if (roll < 42) {
     did = tap(aButton());
   } else if (roll < 53) {

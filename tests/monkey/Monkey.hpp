@@ -41,6 +41,8 @@ class Monkey {
   rt::App& app_;
   std::mt19937_64 random_;
   rt::Rect view_;
+  bool carryOn_ = false;
+  int stretchLeft_ = 0;
 };
 
 }  // namespace durar::monkey
