@@ -12,6 +12,7 @@
 
 #include "runtime/app/App.hpp"
 #include "runtime/app/Log.hpp"
+#include "runtime/store/CommitNote.hpp"
 #include "runtime/store/StoreSalvage.hpp"
 
 namespace rt {
@@ -312,6 +313,9 @@ void Store::writePending() {
   // An update reads before it writes: the write lock is taken first, so no other copy writes in between.
   const bool single = writes == 1 && !updates;
   std::vector<std::tuple<std::string, std::string, std::optional<nlohmann::json>>> updated;
+  // What the commit puts on disk, told only once it has returned (an empty key: the area cleared).
+  std::vector<std::tuple<std::string, std::string, nlohmann::json>> notes;
+  const bool noting = CommitNote::enabled();
   try {
     if (!single) exec(db_, "BEGIN IMMEDIATE");
     Statement del, put, get;
@@ -321,6 +325,7 @@ void Store::writePending() {
         sqlite3_reset(del.get());
         bindText(del.get(), 1, area);
         check(db_, sqlite3_step(del.get()), "clear");
+        if (noting) notes.emplace_back(area, "", nullptr);
       }
       for (const auto& [key, k] : p.keys) {
         std::optional<nlohmann::json> value = k.value;
@@ -350,6 +355,7 @@ void Store::writePending() {
         bindText(put.get(), 2, key);
         bindText(put.get(), 3, value->dump());
         check(db_, sqlite3_step(put.get()), "save");
+        if (noting) notes.emplace_back(area, key, *value);
       }
     }
     del.reset();
@@ -361,6 +367,8 @@ void Store::writePending() {
     throw;
   }
   pending_.clear();
+  for (const auto& [area, key, value] : notes)
+    key.empty() ? CommitNote::cleared(area) : CommitNote::written(area, key, value);
   // The updates were made on what the file held: that is now what the game holds.
   for (const auto& [area, key, value] : updated) {
     remember(area, key, value);
