@@ -176,10 +176,21 @@ def solve_gate(b, gate_path):
 
 
 def title_tools(b, lang, android):
-    b.comment("The title page's tools: music off and on, the exit panel (No), the product information with its two")
-    b.add("# links behind the grown-ups' gate (Android), then the star card.")
+    b.comment("The title page's tools: music off and on, the language three times round, the exit panel (No), the")
+    b.add("# product information with its two links behind the grown-ups' gate (Android), then the star card.")
     b.add(f"tap {TITLE}/tools_btn/begin_btn", "wait 600", "shot title-tools.png",
           f"tap {TITLE}/tools_btn/music_mc", "wait 300", f"tap {TITLE}/tools_btn/music_mc", "wait 300")
+    # The language button steps through the three languages, back to the one chosen.
+    for step in range(3):
+        if not find_path(b.probe()["stage"], f"{TITLE}/tools_btn/language_mc").get("visible"):
+            b.add(f"tap {TITLE}/tools_btn/begin_btn", "wait 600")
+        b.add(f"tap {TITLE}/tools_btn/language_mc", "wait 1500")
+        if step == 0:
+            b.add("shot title-next-language.png")
+    if b.probe()["state"]["AppData"]["LANGUAGE"] != lang:
+        raise GameError("the language button did not come back to " + lang)
+    if not find_path(b.probe()["stage"], f"{TITLE}/tools_btn/info_btn").get("visible"):
+        b.add(f"tap {TITLE}/tools_btn/begin_btn", "wait 600")
     if android:  # an iOS app has no way out of its own
         b.add(f"tap {TITLE}/tools_btn/exit_btn", "wait 300", "shot exit-panel.png",
               f"tap {TITLE}/panelExit/btnNo", "wait 300")
@@ -349,6 +360,9 @@ def find_levels(b, hits, size):
         if key in ("A1", "G1", "J1"):
             b.add(f"shot {key}-stars.png")
         b.add("wait 1700")
+        if key == "A1":
+            b.add("# The end card's switch takes the dark overlay off the picture and puts it back.",
+                  f"tap {FIND}/btnMask", "wait 500", f"shot {key}-bare.png", f"tap {FIND}/btnMask", "wait 500")
         if key in ("A1", "J1"):
             b.add(f"shot {key}-end.png", f"tap {FIND}/Comment", "wait 700", f"shot {key}-comment.png",
                   f"tap {FIND}/endTxt/close_btn", "wait 1300")
