@@ -18,8 +18,9 @@ namespace {
 
 const std::string WHERE = "StickerBook";
 constexpr unsigned INK = 0x3B2A20;
-/// The bubble's size, and how far below a sticker's top it hangs (above it on the last row).
-constexpr double BUBBLE_W = 340, BUBBLE_H = 130, BUBBLE_BELOW = 96, BUBBLE_ABOVE = 16;
+/// The bubble's size, and how far below a sticker's top it hangs, over the foot of the picture and its name
+/// (above it on the last row).
+constexpr double BUBBLE_W = 340, BUBBLE_H = 130, BUBBLE_BELOW = 124, BUBBLE_ABOVE = 16;
 /// Lowest y a bubble may reach: the view's outer 40 px stay clear.
 constexpr double LOWEST = 728;
 

@@ -28,23 +28,28 @@ INK = C.INK
 KEYS = M.KEYS
 
 # The grid of the page, in scene coordinates (the screen's own): five columns about x 384, the middle of both
-# views, so that the narrow view (x -128 to 896) holds all of them clear of its outer 40 px; three rows below
-# the title, the first clear of the close button's circle (down to y 154 in the narrow view).
-COLUMNS, PITCH_X, PITCH_Y = 5, 188, 188
+# views, so that the narrow view (x -128 to 896) holds all of them and their names clear of its outer 40 px;
+# three rows as tall as the page allows, the first below the close button's circle (down to y 154 in the narrow
+# view), the last name above the view's outer 40 px (y 728).
+COLUMNS, PITCH_X, PITCH_Y = 5, 188, 190
 FIRST_X = 384 - (COLUMNS - 1) / 2 * PITCH_X
-FIRST_Y = 176
-CELL_W, CELL_H = 168, 168         # a sticker's tap area: its picture and most of its name
-PICTURE = 112                     # the sticker's picture, at the top of its cell
-NAME_Y, NAME_W, NAME_H = 106, 184, 76   # the name's box under it, wider than the tap area (it takes no taps)
+FIRST_Y = 156
+PICTURE = 130                     # the sticker's picture, at the top of its cell
+CELL_W, CELL_H = 154, 170         # a sticker's tap area: its picture and most of its name, clear of the next
+NAME_Y, NAME_W, NAME_H = 122, 180, 68   # the name's box, from the picture's clear foot to the next row (no taps)
+NAME_SIZE, NAME_LEADING = {"en": 24, "zh": 32}, {"en": -11, "zh": 0}   # two English lines fit the box
 PAGE_X, PAGE_Y, PAGE_W, PAGE_H = -104, 18, 976, 734
 BUBBLE_W, BUBBLE_H = 340, 124
 
-# How each drawing sits on its sticker: scale, shift and turn on the 240 canvas, so that it fills the sticker and
-# its die-cut edge stays inside; long thin creatures lie along the diagonal.
-FIT = {"mantis": (0.7, 10, 10, 0), "kallima": (0.76, 0, 6, 0), "whiteEye": (0.8, -8, 0, 0),
-       "caterpillar": (1.0, 0, -2, -12), "skink": (0.94, 0, -2, -28), "grasshopper": (0.88, 0, -4, 0),
-       "stickGreen": (0.98, 0, 0, -38), "stickBrown": (0.98, 0, 0, -38)}
-# A second sticker of a kind already in the book faces the other way.
+# How each drawing sits on its sticker: scale, shift and turn on the 240 canvas, so that its die-cut edge spans
+# about 222 of the 240 across its longer side, centred a little high for the shadow; long thin creatures lie
+# along the diagonal.
+FIT = {"mantis": (0.932, -0.8, 9.5, 0), "caterpillar": (1.005, -10.5, -38.1, -12), "skink": (1.121, -16.7, -33.7, -28),
+       "pepperedMoth": (0.921, 0, -2.6, 0), "greenMoth": (0.921, 0, -2.6, 0), "underwing": (1.044, 0, -2.2, 0),
+       "stickGreen": (1.033, -14.7, 11.8, -38), "stickBrown": (1.033, -14.7, 11.8, -38),
+       "grasshopper": (1.014, -4.6, 0.9, 0), "frogGreen": (1.194, 0, -23.7, 0), "frogReed": (1.194, 0, -23.7, 0),
+       "kallima": (1.117, -22.3, 0.4, 0), "whiteEye": (1.104, -13.9, -19.9, 0)}
+# A second sticker of a kind already in the book faces the other way (its shift mirrored too).
 MIRRORED = {"I2"}
 
 
@@ -62,7 +67,7 @@ def creature_group(kinds, key):
         scale, dx, dy, turn = FIT.get(kinds[0], (0.8, 0, 0, 0))
         parts = "".join(d["parts"][p][0] for p in d["still"])
         if key in MIRRORED:
-            parts = C.mirror(parts)
+            parts, dx = C.mirror(parts), -dx
         return d["defs"], f'<g transform="translate({120 + dx} {120 + dy}) rotate({turn}) scale({scale}) translate(-120 -120)">{parts}</g>'
     defs, bodies = "", ""
     spots = [(76, 78, 0.4), (166, 80, 0.4), (120, 128, 0.44), (70, 168, 0.4), (172, 168, 0.4)]
@@ -148,7 +153,7 @@ def page_svg():
     for i in range(len(KEYS)):
         cx, top = cell(i)
         sx, sy = cx + ox - PICTURE / 2 + 4, top + 4
-        slots += (f'<rect x="{sx}" y="{sy}" width="{PICTURE - 8}" height="{PICTURE - 8}" rx="26" fill="#F7E2B4" '
+        slots += (f'<rect x="{sx}" y="{sy}" width="{PICTURE - 8}" height="{PICTURE - 8}" rx="30" fill="#F7E2B4" '
                   'stroke="#E9C98E" stroke-width="3" stroke-dasharray="8 8"/>')
     body = f'<rect width="1280" height="768" fill="url(#sky)"/>{hills}{page}{slots}'
     return M.svg(1280, 768, "The sticker book: a cream page in a green cover on a sunny garden, with a dotted "
@@ -209,6 +214,10 @@ def text(size, words, width, height, bold=False, leading=0):
     return t
 
 
+def script(lang):
+    return "en" if lang == "en" else "zh"
+
+
 def language_clip(comment, per_language):
     children = []
     for lang in LANGS:
@@ -244,8 +253,8 @@ def library(cards, words, kinds):
     for i, key in enumerate(KEYS):
         name = cards["levels"][key]["name"]
         symbols[f"StickerName{key}"] = language_clip(f"The name under level {key}'s sticker.", lambda lang, n=name: [
-            {"name": "name_txt", "text": text(28 if lang == "en" else 32, n[lang], NAME_W, NAME_H, bold=True,
-                                              leading=-10 if lang == "en" else 0)}])
+            {"name": "name_txt", "text": text(NAME_SIZE[script(lang)], n[lang], NAME_W, NAME_H, bold=True,
+                                              leading=NAME_LEADING[script(lang)])}])
         symbols[f"StickerFound{key}Art"] = {"kind": "bitmap", "art": f"{ART}/found-{key}"}
         symbols[f"StickerHidden{key}Art"] = {"kind": "bitmap", "art": f"{ART}/hidden-{key}"}
         symbols[f"Sticker{key}"] = {
