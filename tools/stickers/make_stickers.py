@@ -29,15 +29,16 @@ KEYS = M.KEYS
 
 # The grid of the page, in scene coordinates (the screen's own): five columns about x 384, the middle of both
 # views, so that the narrow view (x -128 to 896) holds all of them and their names clear of its outer 40 px;
-# three rows as tall as the page allows, the first below the close button's circle (down to y 154 in the narrow
-# view), the last name above the view's outer 40 px (y 728).
-COLUMNS, PITCH_X, PITCH_Y = 5, 188, 190
+# three rows as tall as the page allows, the first below the title and 20 px clear of the close button's circle
+# (which the wide view's fifth column passes beside but the narrow view's meets), the last name above the
+# view's outer 40 px (y 728). A row is its picture and a two-line name that starts on the picture's clear foot.
+COLUMNS, PITCH_X = 5, 188
 FIRST_X = 384 - (COLUMNS - 1) / 2 * PITCH_X
-FIRST_Y = 156
-PICTURE = 130                     # the sticker's picture, at the top of its cell
-CELL_W, CELL_H = 154, 170         # a sticker's tap area: its picture and most of its name, clear of the next
-NAME_Y, NAME_W, NAME_H = 122, 180, 68   # the name's box, from the picture's clear foot to the next row (no taps)
-NAME_SIZE, NAME_LEADING = {"en": 24, "zh": 32}, {"en": -11, "zh": 0}   # two English lines fit the box
+PICTURE = 126                     # the sticker's picture as drawn, at the top of its cell
+GRIDS = {"wide": {"top": 140, "picture": 126}, "narrow": {"top": 174, "picture": 114}}
+CELL_W, CELL_H = 150, 166         # a sticker's tap area, in the drawn size: its picture and its name's first line
+NAME_OVER, NAME_W, NAME_H = 8, 180, 78  # the name's box, from just above the picture's foot (it takes no taps)
+NAME_SIZE, NAME_LEADING = {"en": 28, "zh": 32}, {"en": -14, "zh": 0}   # two English lines fill the box
 PAGE_X, PAGE_Y, PAGE_W, PAGE_H = -104, 18, 976, 734
 BUBBLE_W, BUBBLE_H = 340, 124
 
@@ -53,10 +54,14 @@ FIT = {"mantis": (0.932, -0.8, 9.5, 0), "caterpillar": (1.005, -10.5, -38.1, -12
 MIRRORED = {"I2"}
 
 
-def cell(index):
+def pitch_y(grid):
+    return grid["picture"] - NAME_OVER + NAME_H
+
+
+def cell(index, grid):
     """The top-centre of a sticker's cell."""
     col, row = index % COLUMNS, index // COLUMNS
-    return FIRST_X + col * PITCH_X, FIRST_Y + row * PITCH_Y
+    return FIRST_X + col * PITCH_X, grid["top"] + row * pitch_y(grid)
 
 
 # --- pictures ---------------------------------------------------------------------------------------------
@@ -149,15 +154,14 @@ def page_svg():
             f'<rect x="{x + 16}" y="{y + 16}" width="{w - 32}" height="{h - 32}" rx="28" fill="none" stroke="#E9C98E" '
             'stroke-width="4" stroke-dasharray="2 14" stroke-linecap="round"/>'
             f'<use href="#sprig" transform="translate({x + 40} {y + 92}) rotate(-10)"/>')
-    slots = ""
-    for i in range(len(KEYS)):
-        cx, top = cell(i)
-        sx, sy = cx + ox - PICTURE / 2 + 4, top + 4
-        slots += (f'<rect x="{sx}" y="{sy}" width="{PICTURE - 8}" height="{PICTURE - 8}" rx="30" fill="#F7E2B4" '
-                  'stroke="#E9C98E" stroke-width="3" stroke-dasharray="8 8"/>')
-    body = f'<rect width="1280" height="768" fill="url(#sky)"/>{hills}{page}{slots}'
-    return M.svg(1280, 768, "The sticker book: a cream page in a green cover on a sunny garden, with a dotted "
-                 "place for each of the fifteen stickers.", body, defs)
+    body = f'<rect width="1280" height="768" fill="url(#sky)"/>{hills}{page}'
+    return M.svg(1280, 768, "The sticker book: a cream page in a green cover on a sunny garden.", body, defs)
+
+
+def slot_svg():
+    body = (f'<rect x="5.5" y="5.5" width="{PICTURE - 11}" height="{PICTURE - 11}" rx="30" fill="#F7E2B4" '
+            'stroke="#E9C98E" stroke-width="3" stroke-dasharray="8 8"/>')
+    return M.svg(PICTURE, PICTURE, "The dotted place printed on the page for a sticker.", body)
 
 
 def ribbon_svg():
@@ -248,8 +252,9 @@ def library(cards, words, kinds):
             {"name": "words_txt", "text": text(30 if lang == "en" else 34, words["hidden"][lang], BUBBLE_W - 32,
                                                BUBBLE_H - 12, bold=True, leading=-8 if lang == "en" else 6),
              "x": -BUBBLE_W / 2 + 16, "y": 6}])
-    book = [{"name": "bg", "picture": "StickerPageArt", "x": -256, "y": 0},
-            {"name": "title_mc", "symbol": "StickerBookTitle", "x": 384, "y": 40}]
+    books = {view: [{"name": "bg", "picture": "StickerPageArt", "x": -256, "y": 0},
+                    {"name": "title_mc", "symbol": "StickerBookTitle", "x": 384, "y": 40}] for view in GRIDS}
+    symbols["StickerSlotArt"] = {"kind": "bitmap", "art": f"{ART}/slot"}
     for i, key in enumerate(KEYS):
         name = cards["levels"][key]["name"]
         symbols[f"StickerName{key}"] = language_clip(f"The name under level {key}'s sticker.", lambda lang, n=name: [
@@ -259,21 +264,28 @@ def library(cards, words, kinds):
         symbols[f"StickerHidden{key}Art"] = {"kind": "bitmap", "art": f"{ART}/hidden-{key}"}
         symbols[f"Sticker{key}"] = {
             "kind": "clip", "frames": 2, "labels": {"hidden": 1, "found": 2},
-            "comment": f"Level {key}'s sticker, its origin the top-centre of its cell: \"hidden\" the grey "
-                       "silhouette, \"found\" the sticker. The clear area is where a tap finds it.",
+            "comment": f"Level {key}'s sticker on its dotted place, its origin the top-centre of its cell: \"hidden\" "
+                       "the grey silhouette, \"found\" the sticker. The clear area is where a tap finds it.",
             "children": [
                 {"name": "area", "shape": {"type": "roundRect", "x": -CELL_W / 2, "y": 0, "width": CELL_W, "height": CELL_H,
                                            "radius": 24, "fill": "#FFFFFF", "fillAlpha": 0}},
+                {"name": "slot", "picture": "StickerSlotArt", "x": -PICTURE / 2, "y": 0},
                 {"name": "art", "picture": f"StickerHidden{key}Art", "frames": "hidden", "x": -PICTURE / 2, "y": 0},
                 {"name": "art", "picture": f"StickerFound{key}Art", "frames": "found", "x": -PICTURE / 2, "y": 0}]}
-        cx, top = cell(i)
-        book.append({"name": f"sticker_{key}", "symbol": f"Sticker{key}", "x": cx, "y": top})
-        book.append({"name": f"name_{key}", "symbol": f"StickerName{key}", "x": cx - NAME_W / 2, "y": top + NAME_Y})
-    symbols["StickerBook"] = {
-        "kind": "clip", "comment": "The sticker book: the page, the title and a place for every level's creature, in "
-                                   "level order, with its name under it, which the code shows once it is found. The "
-                                   "code adds the close button, the fact card and the bubble.",
-        "children": book}
+        for view, grid in GRIDS.items():
+            cx, top = cell(i, grid)
+            placed = {"name": f"sticker_{key}", "symbol": f"Sticker{key}", "x": cx, "y": top}
+            if grid["picture"] != PICTURE:
+                placed["scale"] = round(grid["picture"] / PICTURE, 4)
+            books[view].append(placed)
+            books[view].append({"name": f"name_{key}", "symbol": f"StickerName{key}", "x": cx - NAME_W / 2,
+                                "y": top + grid["picture"] - NAME_OVER})
+    for view, book in books.items():
+        symbols["StickerBook" if view == "wide" else "StickerBookNarrow"] = {
+            "kind": "clip", "comment": f"The sticker book in the {view} view: the page, the title and a place for every "
+                                       "level's creature, in level order, with its name under it, which the code shows "
+                                       "once it is found. The code adds the close button, the fact card and the bubble.",
+            "children": book}
     return {"comment": "Written by tools/stickers/make_stickers.py from the find cards' tables and its texts.json; "
                        "edit those and run it.", "symbols": symbols}
 
@@ -292,6 +304,7 @@ def build():
         files[f"assets/art/{ART}/found-{key}.svg"] = sticker_svg(kinds[key], key, name)
         files[f"assets/art/{ART}/hidden-{key}.svg"] = hidden_svg(kinds[key], key, name)
     files[f"assets/art/{ART}/page.svg"] = page_svg()
+    files[f"assets/art/{ART}/slot.svg"] = slot_svg()
     files[f"assets/art/{ART}/ribbon.svg"] = ribbon_svg()
     files[f"assets/art/{ART}/bubble.svg"] = bubble_svg()
     for state in ("up", "over", "down"):
