@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the art of the sticker book: a sticker and a grey silhouette of every level's creature, the book's
-page, the bubble for a sticker still hidden and the title page's button that opens the book.
+page and a sticker's dotted place on it, the bubble for a sticker still hidden and the title page's button that
+opens the book.
 
     tools/stickers/make_stickers.py            write assets/library/stickers.json and the SVGs
     tools/stickers/make_stickers.py --check    only compare them with what is in the tree (exit 1 on a difference)
@@ -29,9 +30,8 @@ KEYS = M.KEYS
 
 # The grid of the page, in scene coordinates (the screen's own): five columns about x 384, the middle of both
 # views, so that the narrow view (x -128 to 896) holds all of them and their names clear of its outer 40 px;
-# three rows as tall as the page allows, the first below the title and 20 px clear of the close button's circle
-# (which the wide view's fifth column passes beside but the narrow view's meets), the last name above the
-# view's outer 40 px (y 728). A row is its picture and a two-line name that starts on the picture's clear foot.
+# three rows as tall as the page allows, the first below the title (in the narrow view, whose fifth column
+# meets the close button's circle, 20 px below that too), the last name above the view's outer 40 px (y 728). A row is its picture and a two-line name that starts on the picture's clear foot.
 COLUMNS, PITCH_X = 5, 188
 FIRST_X = 384 - (COLUMNS - 1) / 2 * PITCH_X
 PICTURE = 126                     # the sticker's picture as drawn, at the top of its cell
