@@ -18,15 +18,18 @@ namespace {
 
 const std::string WHERE = "StickerBook";
 constexpr unsigned INK = 0x3B2A20;
-/// The bubble's size, and how far below a sticker's top it hangs (above it on the last row).
-constexpr double BUBBLE_W = 340, BUBBLE_H = 130, BUBBLE_BELOW = 96, BUBBLE_ABOVE = 16;
+/// The bubble's size, how far up from the foot of a sticker's picture it starts (hanging over its name), and its
+/// gap above the picture on the last row.
+constexpr double BUBBLE_W = 340, BUBBLE_H = 130, BUBBLE_OVER = 8, BUBBLE_ABOVE = 16;
 /// Lowest y a bubble may reach: the view's outer 40 px stay clear.
 constexpr double LOWEST = 728;
 
 }  // namespace
 
 std::shared_ptr<StickerBook> StickerBook::create() {
-  return rt::App::current().service<rt::Library>().createAs<StickerBook>("StickerBook");
+  // The narrow view's page sets its first row lower, clear of the close button, and its stickers a little smaller.
+  return rt::App::current().service<rt::Library>().createAs<StickerBook>(AppData::wideLayout() ? "StickerBook"
+                                                                                                 : "StickerBookNarrow");
 }
 
 StickerBook::StickerBook() { name = "stickerBook"; }
@@ -143,7 +146,8 @@ void StickerBook::showHidden(std::size_t index) {
   }
   const double half = BUBBLE_W / 2 + 20;
   hiddenBubble->x = std::clamp(sticker->x, AppData::leftEdge() + half, AppData::rightEdge() - half);
-  const double below = sticker->y + BUBBLE_BELOW;
+  auto art = sticker->getChildByName("art");
+  const double below = (art ? art->getBounds(this).bottom() : sticker->y) - BUBBLE_OVER;
   hiddenBubble->y = below + BUBBLE_H <= LOWEST ? below : sticker->y - BUBBLE_H - BUBBLE_ABOVE;
   hiddenBubble->visible = true;
   hiddenBubble->alpha = 1;

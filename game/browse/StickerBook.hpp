@@ -29,10 +29,10 @@ class StickerBook : public StageListenerMC {
   /// How long the "still hidden" bubble stays before it fades, in seconds.
   static constexpr double BUBBLE_SECONDS = 2.2;
 
-  /// A book made from the art library's "StickerBook".
+  /// A book made from the art library's "StickerBook" ("StickerBookNarrow" in the narrow view).
   static std::shared_ptr<StickerBook> create();
   /// The art library's symbols the book is made of.
-  static std::vector<std::string> symbolNames() { return {"StickerBook", "ButtonCloseCorner"}; }
+  static std::vector<std::string> symbolNames() { return {"StickerBook", "StickerBookNarrow", "ButtonCloseCorner"}; }
   StickerBook();
 
   /// The stickers in level order ("A1" first), each on its frame "found" or "hidden".

@@ -1,6 +1,7 @@
 // The sticker book under the real switcher: what the stored passes show, in every language and after a
 // restart, what a tap on a sticker brings up, the ways back to the title page, the star card's button that
 // opens it, and its pictures going with it.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -331,26 +332,57 @@ TEST_F(StickerBookTest, TheTitlePagesPicturesStayForTheWayBack) {
   EXPECT_EQ(library.pictures().decodes(), decoded) << "the title page opens on pictures decoded ahead";
 }
 
-TEST_F(StickerBookTest, StickersAreBigAndInsideBothViews) {
-  storePasses({"A1", "E2", "J1"});
-  for (bool wide : {true, false}) {
-    AppData::OperatingSystem = wide ? "Android" : "iOS";
-    auto shown = book();
-    const double left = wide ? 40 : 168, right = wide ? 1240 : 1112;
-    for (std::size_t i = 0; i < shown->stickers.size(); ++i) {
-      SCOPED_TRACE(shown->keys[i] + (wide ? " wide" : " narrow"));
-      const rt::Rect area = shown->stickers[i]->getBounds(nullptr);
-      EXPECT_GE(area.width, 80);
-      EXPECT_GE(area.height, 80);
-      EXPECT_GE(area.x, left);
-      EXPECT_LE(area.x + area.width, right);
-      EXPECT_LE(area.y + area.height, 768 - 40);
-      auto art = shown->stickers[i]->getChildByName("art");
-      ASSERT_NE(art, nullptr);
-      EXPECT_GE(art->getBounds(nullptr).width, 80) << "the sticker itself";
+TEST_F(StickerBookTest, StickersAreBigApartAndInsideBothViewsWithTheirNames) {
+  std::set<std::string> every;
+  for (const FindLevel& level : FindLevelTable::LEVELS) every.insert(std::string(level.key));
+  storePasses(every);
+  const auto apart = [](const rt::Rect& a, const rt::Rect& b) {
+    return std::max(b.x - (a.x + a.width), a.x - (b.x + b.width)) >= 20 ||
+           std::max(b.y - (a.y + a.height), a.y - (b.y + b.height)) >= 20;
+  };
+  const auto overlap = [](const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (bool wide : {true, false})
+    for (const char* lang : {"en", "tc", "sc"}) {
+      AppData::OperatingSystem = wide ? "Android" : "iOS";
+      speak(lang);
+      auto shown = book();
+      const double left = wide ? 40 : 168, right = wide ? 1240 : 1112;
+      // The narrow view's first row sits lower, 20 px under the close button, so its stickers are a little smaller.
+      const double least = wide ? 120 : 110;
+      std::vector<rt::Rect> arts, areas, names;
+      for (std::size_t i = 0; i < shown->stickers.size(); ++i) {
+        auto art = shown->stickers[i]->getChildByName("art");
+        ASSERT_NE(art, nullptr);
+        arts.push_back(art->getBounds(nullptr));
+        areas.push_back(shown->stickers[i]->getBounds(nullptr));
+        names.push_back(shown->names[i]->getBounds(nullptr));
+      }
+      for (std::size_t i = 0; i < arts.size(); ++i) {
+        SCOPED_TRACE(shown->keys[i] + " in " + lang + (wide ? " wide" : " narrow"));
+        EXPECT_GE(arts[i].width, least) << "the sticker itself";
+        EXPECT_GE(arts[i].height, least) << "the sticker itself";
+        for (const rt::Rect& box : {areas[i], names[i]}) {
+          EXPECT_GE(box.x, left);
+          EXPECT_LE(box.x + box.width, right);
+          EXPECT_LE(box.y + box.height, 768 - 40);
+        }
+        auto* field = dynamic_cast<rt::TextField*>(shown->names[i]->getChildByName("name_txt").get());
+        ASSERT_NE(field, nullptr);
+        EXPECT_LE(field->numLines(), 2) << field->text();
+        EXPECT_LE(field->textWidth(), field->boxWidth()) << field->text();
+        EXPECT_LE(field->textHeight(), field->boxHeight()) << field->text();
+        for (std::size_t j = 0; j < arts.size(); ++j) {
+          if (j == i) continue;
+          EXPECT_TRUE(apart(arts[i], arts[j])) << "too close to " << shown->keys[j];
+          EXPECT_FALSE(overlap(areas[i], areas[j])) << "tap areas meet with " << shown->keys[j];
+          EXPECT_FALSE(overlap(names[i], names[j])) << "names meet with " << shown->keys[j];
+          EXPECT_FALSE(overlap(names[i], arts[j])) << "the name runs onto " << shown->keys[j];
+        }
+      }
+      go("Home");
     }
-    go("Home");
-  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the art of the sticker book: a sticker and a grey silhouette of every level's creature, the book's
-page, the bubble for a sticker still hidden and the title page's button that opens the book.
+page and a sticker's dotted place on it, the bubble for a sticker still hidden and the title page's button that
+opens the book.
 
     tools/stickers/make_stickers.py            write assets/library/stickers.json and the SVGs
     tools/stickers/make_stickers.py --check    only compare them with what is in the tree (exit 1 on a difference)
@@ -28,30 +29,39 @@ INK = C.INK
 KEYS = M.KEYS
 
 # The grid of the page, in scene coordinates (the screen's own): five columns about x 384, the middle of both
-# views, so that the narrow view (x -128 to 896) holds all of them clear of its outer 40 px; three rows below
-# the title, the first clear of the close button's circle (down to y 154 in the narrow view).
-COLUMNS, PITCH_X, PITCH_Y = 5, 188, 188
+# views, so that the narrow view (x -128 to 896) holds all of them and their names clear of its outer 40 px;
+# three rows as tall as the page allows, the first below the title (in the narrow view, whose fifth column
+# meets the close button's circle, 20 px below that too), the last name above the view's outer 40 px (y 728). A row is its picture and a two-line name that starts on the picture's clear foot.
+COLUMNS, PITCH_X = 5, 188
 FIRST_X = 384 - (COLUMNS - 1) / 2 * PITCH_X
-FIRST_Y = 176
-CELL_W, CELL_H = 168, 168         # a sticker's tap area: its picture and most of its name
-PICTURE = 112                     # the sticker's picture, at the top of its cell
-NAME_Y, NAME_W, NAME_H = 106, 184, 76   # the name's box under it, wider than the tap area (it takes no taps)
+PICTURE = 126                     # the sticker's picture as drawn, at the top of its cell
+GRIDS = {"wide": {"top": 140, "picture": 126}, "narrow": {"top": 174, "picture": 114}}
+CELL_W, CELL_H = 150, 166         # a sticker's tap area, in the drawn size: its picture and its name's first line
+NAME_OVER, NAME_W, NAME_H = 8, 180, 78  # the name's box, from just above the picture's foot (it takes no taps)
+NAME_SIZE, NAME_LEADING = {"en": 28, "zh": 32}, {"en": -14, "zh": 0}   # two English lines fill the box
 PAGE_X, PAGE_Y, PAGE_W, PAGE_H = -104, 18, 976, 734
 BUBBLE_W, BUBBLE_H = 340, 124
 
-# How each drawing sits on its sticker: scale, shift and turn on the 240 canvas, so that it fills the sticker and
-# its die-cut edge stays inside; long thin creatures lie along the diagonal.
-FIT = {"mantis": (0.7, 10, 10, 0), "kallima": (0.76, 0, 6, 0), "whiteEye": (0.8, -8, 0, 0),
-       "caterpillar": (1.0, 0, -2, -12), "skink": (0.94, 0, -2, -28), "grasshopper": (0.88, 0, -4, 0),
-       "stickGreen": (0.98, 0, 0, -38), "stickBrown": (0.98, 0, 0, -38)}
-# A second sticker of a kind already in the book faces the other way.
+# How each drawing sits on its sticker: scale, shift and turn on the 240 canvas, so that its die-cut edge spans
+# about 222 of the 240 across its longer side, centred a little high for the shadow; long thin creatures lie
+# along the diagonal.
+FIT = {"mantis": (0.932, -0.8, 9.5, 0), "caterpillar": (1.005, -10.5, -38.1, -12), "skink": (1.121, -16.7, -33.7, -28),
+       "pepperedMoth": (0.921, 0, -2.6, 0), "greenMoth": (0.921, 0, -2.6, 0), "underwing": (1.044, 0, -2.2, 0),
+       "stickGreen": (1.033, -14.7, 11.8, -38), "stickBrown": (1.033, -14.7, 11.8, -38),
+       "grasshopper": (1.014, -4.6, 0.9, 0), "frogGreen": (1.194, 0, -23.7, 0), "frogReed": (1.194, 0, -23.7, 0),
+       "kallima": (1.117, -22.3, 0.4, 0), "whiteEye": (1.104, -13.9, -19.9, 0)}
+# A second sticker of a kind already in the book faces the other way (its shift mirrored too).
 MIRRORED = {"I2"}
 
 
-def cell(index):
+def pitch_y(grid):
+    return grid["picture"] - NAME_OVER + NAME_H
+
+
+def cell(index, grid):
     """The top-centre of a sticker's cell."""
     col, row = index % COLUMNS, index // COLUMNS
-    return FIRST_X + col * PITCH_X, FIRST_Y + row * PITCH_Y
+    return FIRST_X + col * PITCH_X, grid["top"] + row * pitch_y(grid)
 
 
 # --- pictures ---------------------------------------------------------------------------------------------
@@ -62,7 +72,7 @@ def creature_group(kinds, key):
         scale, dx, dy, turn = FIT.get(kinds[0], (0.8, 0, 0, 0))
         parts = "".join(d["parts"][p][0] for p in d["still"])
         if key in MIRRORED:
-            parts = C.mirror(parts)
+            parts, dx = C.mirror(parts), -dx
         return d["defs"], f'<g transform="translate({120 + dx} {120 + dy}) rotate({turn}) scale({scale}) translate(-120 -120)">{parts}</g>'
     defs, bodies = "", ""
     spots = [(76, 78, 0.4), (166, 80, 0.4), (120, 128, 0.44), (70, 168, 0.4), (172, 168, 0.4)]
@@ -144,15 +154,14 @@ def page_svg():
             f'<rect x="{x + 16}" y="{y + 16}" width="{w - 32}" height="{h - 32}" rx="28" fill="none" stroke="#E9C98E" '
             'stroke-width="4" stroke-dasharray="2 14" stroke-linecap="round"/>'
             f'<use href="#sprig" transform="translate({x + 40} {y + 92}) rotate(-10)"/>')
-    slots = ""
-    for i in range(len(KEYS)):
-        cx, top = cell(i)
-        sx, sy = cx + ox - PICTURE / 2 + 4, top + 4
-        slots += (f'<rect x="{sx}" y="{sy}" width="{PICTURE - 8}" height="{PICTURE - 8}" rx="26" fill="#F7E2B4" '
-                  'stroke="#E9C98E" stroke-width="3" stroke-dasharray="8 8"/>')
-    body = f'<rect width="1280" height="768" fill="url(#sky)"/>{hills}{page}{slots}'
-    return M.svg(1280, 768, "The sticker book: a cream page in a green cover on a sunny garden, with a dotted "
-                 "place for each of the fifteen stickers.", body, defs)
+    body = f'<rect width="1280" height="768" fill="url(#sky)"/>{hills}{page}'
+    return M.svg(1280, 768, "The sticker book: a cream page in a green cover on a sunny garden.", body, defs)
+
+
+def slot_svg():
+    body = (f'<rect x="5.5" y="5.5" width="{PICTURE - 11}" height="{PICTURE - 11}" rx="30" fill="#F7E2B4" '
+            'stroke="#E9C98E" stroke-width="3" stroke-dasharray="8 8"/>')
+    return M.svg(PICTURE, PICTURE, "The dotted place printed on the page for a sticker.", body)
 
 
 def ribbon_svg():
@@ -209,6 +218,10 @@ def text(size, words, width, height, bold=False, leading=0):
     return t
 
 
+def script(lang):
+    return "en" if lang == "en" else "zh"
+
+
 def language_clip(comment, per_language):
     children = []
     for lang in LANGS:
@@ -239,32 +252,40 @@ def library(cards, words, kinds):
             {"name": "words_txt", "text": text(30 if lang == "en" else 34, words["hidden"][lang], BUBBLE_W - 32,
                                                BUBBLE_H - 12, bold=True, leading=-8 if lang == "en" else 6),
              "x": -BUBBLE_W / 2 + 16, "y": 6}])
-    book = [{"name": "bg", "picture": "StickerPageArt", "x": -256, "y": 0},
-            {"name": "title_mc", "symbol": "StickerBookTitle", "x": 384, "y": 40}]
+    books = {view: [{"name": "bg", "picture": "StickerPageArt", "x": -256, "y": 0},
+                    {"name": "title_mc", "symbol": "StickerBookTitle", "x": 384, "y": 40}] for view in GRIDS}
+    symbols["StickerSlotArt"] = {"kind": "bitmap", "art": f"{ART}/slot"}
     for i, key in enumerate(KEYS):
         name = cards["levels"][key]["name"]
         symbols[f"StickerName{key}"] = language_clip(f"The name under level {key}'s sticker.", lambda lang, n=name: [
-            {"name": "name_txt", "text": text(28 if lang == "en" else 32, n[lang], NAME_W, NAME_H, bold=True,
-                                              leading=-10 if lang == "en" else 0)}])
+            {"name": "name_txt", "text": text(NAME_SIZE[script(lang)], n[lang], NAME_W, NAME_H, bold=True,
+                                              leading=NAME_LEADING[script(lang)])}])
         symbols[f"StickerFound{key}Art"] = {"kind": "bitmap", "art": f"{ART}/found-{key}"}
         symbols[f"StickerHidden{key}Art"] = {"kind": "bitmap", "art": f"{ART}/hidden-{key}"}
         symbols[f"Sticker{key}"] = {
             "kind": "clip", "frames": 2, "labels": {"hidden": 1, "found": 2},
-            "comment": f"Level {key}'s sticker, its origin the top-centre of its cell: \"hidden\" the grey "
-                       "silhouette, \"found\" the sticker. The clear area is where a tap finds it.",
+            "comment": f"Level {key}'s sticker on its dotted place, its origin the top-centre of its cell: \"hidden\" "
+                       "the grey silhouette, \"found\" the sticker. The clear area is where a tap finds it.",
             "children": [
                 {"name": "area", "shape": {"type": "roundRect", "x": -CELL_W / 2, "y": 0, "width": CELL_W, "height": CELL_H,
                                            "radius": 24, "fill": "#FFFFFF", "fillAlpha": 0}},
+                {"name": "slot", "picture": "StickerSlotArt", "x": -PICTURE / 2, "y": 0},
                 {"name": "art", "picture": f"StickerHidden{key}Art", "frames": "hidden", "x": -PICTURE / 2, "y": 0},
                 {"name": "art", "picture": f"StickerFound{key}Art", "frames": "found", "x": -PICTURE / 2, "y": 0}]}
-        cx, top = cell(i)
-        book.append({"name": f"sticker_{key}", "symbol": f"Sticker{key}", "x": cx, "y": top})
-        book.append({"name": f"name_{key}", "symbol": f"StickerName{key}", "x": cx - NAME_W / 2, "y": top + NAME_Y})
-    symbols["StickerBook"] = {
-        "kind": "clip", "comment": "The sticker book: the page, the title and a place for every level's creature, in "
-                                   "level order, with its name under it, which the code shows once it is found. The "
-                                   "code adds the close button, the fact card and the bubble.",
-        "children": book}
+        for view, grid in GRIDS.items():
+            cx, top = cell(i, grid)
+            placed = {"name": f"sticker_{key}", "symbol": f"Sticker{key}", "x": cx, "y": top}
+            if grid["picture"] != PICTURE:
+                placed["scale"] = round(grid["picture"] / PICTURE, 4)
+            books[view].append(placed)
+            books[view].append({"name": f"name_{key}", "symbol": f"StickerName{key}", "x": cx - NAME_W / 2,
+                                "y": top + grid["picture"] - NAME_OVER})
+    for view, book in books.items():
+        symbols["StickerBook" if view == "wide" else "StickerBookNarrow"] = {
+            "kind": "clip", "comment": f"The sticker book in the {view} view: the page, the title and a place for every "
+                                       "level's creature, in level order, with its name under it, which the code shows "
+                                       "once it is found. The code adds the close button, the fact card and the bubble.",
+            "children": book}
     return {"comment": "Written by tools/stickers/make_stickers.py from the find cards' tables and its texts.json; "
                        "edit those and run it.", "symbols": symbols}
 
@@ -283,6 +304,7 @@ def build():
         files[f"assets/art/{ART}/found-{key}.svg"] = sticker_svg(kinds[key], key, name)
         files[f"assets/art/{ART}/hidden-{key}.svg"] = hidden_svg(kinds[key], key, name)
     files[f"assets/art/{ART}/page.svg"] = page_svg()
+    files[f"assets/art/{ART}/slot.svg"] = slot_svg()
     files[f"assets/art/{ART}/ribbon.svg"] = ribbon_svg()
     files[f"assets/art/{ART}/bubble.svg"] = bubble_svg()
     for state in ("up", "over", "down"):
