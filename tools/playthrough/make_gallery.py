@@ -18,11 +18,11 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "docs", "screens")
 
 # A few pictures of every screen in English; the other languages and views show the screens that change most.
-ALL = ["chooser", "title", "title-tools", "stickers-grey-card", "stickers-grey", "stickers-grey-A1", "product-info",
+ALL = ["chooser", "title", "title-tools", "title-next-language", "stickers-grey-card", "stickers-grey", "stickers-grey-A1", "product-info",
        "gate", "exit-panel",
        "quiz-table", "quiz-question", "quiz-card-right", "quiz-passboard", "quiz-table-passed",
        "lessons", "apps", "map", "gallery-1", "coming-soon",
-       "A1-topic", "A1-play", "A1-hint", "A1-zoom", "A1-stars", "A1-end", "A1-comment", "answer",
+       "A1-topic", "A1-play", "A1-hint", "A1-zoom", "A1-stars", "A1-bare", "A1-end", "A1-comment", "answer",
        "D1-play", "D2-double-tap", "E1-wheel", "G1-play", "J1-play", "J1-end", "arrow-panel", "map-stars",
        "title-stars", "stickers-all", "stickers-all-C1"]
 FEW = ["title", "stickers-grey-card", "stickers-all", "stickers-all-C1", "quiz-question", "map", "gallery-1", "A1-play", "A1-end", "J1-end", "title-stars"]
