@@ -27,6 +27,7 @@
 #include "runtime/render/Renderer.hpp"
 #include "tests/game/GameTestApp.hpp"
 #include "tests/game/QuizAnswerTable.hpp"
+#include "tests/game/QuizArtShell.hpp"
 #include "tests/support/TestApp.hpp"
 
 namespace durar {
@@ -626,43 +627,13 @@ TEST_F(QuizLevelTest, SoundsOfAnAnswerAndOfTheTear) {
 }
 
 /// The game's own art: the quiz's garden and paper behind, the level over it where the shell puts it.
-class QuizLevelArtTest : public test::GameTestApp {
- protected:
-  void SetUp() override {
-    GameTestApp::SetUp();
-    shell = app->service<rt::Library>().createClip("QuizA");
-    shell->x = kSceneX;
-    if (auto table = shell->getChildByName("table_mc")) table->x = -1280;  // slid away while a level plays
-    app->stage().addChild(shell);
-    results = shell->addEventListener(ZOVEvent::LOAD_RESULT, [this](rt::Event&) { ++sent; });
-  }
-  void TearDown() override {
-    results.disconnect();
-    GameTestApp::TearDown();
-  }
-  static rt::Point centreOf(const rt::DisplayObject& object) {
-    const rt::Rect box = object.getBounds(nullptr);
-    return {box.x + box.width / 2, box.y + box.height / 2};
-  }
-  void tap(const rt::DisplayObject& object) {
-    const rt::Point at = centreOf(object);
-    for (auto* hit = app->stage().findTarget(at).get();; hit = hit->parent()) {
-      ASSERT_TRUE(hit) << "the middle of '" << object.name << "' does not take a touch";
-      if (hit == &object) break;
-    }
-    app->input().press(at);
-    app->input().release(at);
-  }
-  std::shared_ptr<rt::Clip> shell;
-  rt::Connection results;
-  int sent = 0;
-};
+class QuizLevelArtTest : public test::QuizArtShell {};
 
 TEST_F(QuizLevelArtTest, EveryLevelPlaysThroughOnTheGamesArt) {
   for (const auto& table : kLevels) {
     SCOPED_TRACE(table.className);
     AppData::AppName = table.edition == "aFree" ? "DURAR" : "REDU1";
-    sent = 0;
+    results = 0;
     auto level = makeQuizLevel(table.edition, table.digit);
     ASSERT_TRUE(level);
     shell->addChild(level);
@@ -681,7 +652,7 @@ TEST_F(QuizLevelArtTest, EveryLevelPlaysThroughOnTheGamesArt) {
       app->render();  // the sheet turned on its way down
       waitMs(kFallMs - 900);
     }
-    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(results, 1);
     EXPECT_EQ(level->countRight, 5);
     shell->removeChild(*level);
   }
@@ -723,8 +694,6 @@ TEST_F(QuizLevelArtTest, TheWholeBackButtonTakesTouchesBesideAnOpenCard) {
 
 TEST_F(QuizLevelArtTest, BackUnderTheFallingSheetLeaves) {
   const LevelTable& table = kLevels[0];
-  int backs = 0;
-  auto back = shell->addEventListener(ZOVEvent::BACK_TO_TABLE, [&](rt::Event&) { ++backs; });
   auto level = makeQuizLevel(table.edition, table.digit);
   shell->addChild(level);
   tap(*level->optionBtnVec[table.right[level->currentFrame() - 1] - 1]);

@@ -18,12 +18,11 @@
 #include "runtime/display/TextField.hpp"
 #include "runtime/library/Library.hpp"
 #include "runtime/media/Mixer.hpp"
-#include "tests/game/GameTestApp.hpp"
+#include "tests/game/QuizArtShell.hpp"
 
 namespace durar {
 namespace {
 
-constexpr double kSceneX = 256;  // where the switcher puts scene x 0 on an Android stage
 // A card grows in 0.3 s after the touch, over 0.75 s; it closes in 0.5 s; the sheet waits 0.4 s and falls 1
 // s.
 constexpr double kGrownMs = 1050, kCloseMs = 500, kFallMs = 1400;
@@ -64,45 +63,13 @@ std::string textOf(const std::shared_ptr<rt::Clip>& card, const char* field) {
   return text ? text->text() : "";
 }
 
-class QuizWrongCardTest : public test::GameTestApp {
+class QuizWrongCardTest : public test::QuizArtShell {
  protected:
-  void SetUp() override {
-    GameTestApp::SetUp();
-    shell = app->service<rt::Library>().createClip("QuizA");
-    shell->x = kSceneX;
-    if (auto table = shell->getChildByName("table_mc")) table->x = -1280;  // slid away while a level plays
-    app->stage().addChild(shell);
-    listeners += shell->addEventListener(ZOVEvent::LOAD_RESULT, [this](rt::Event&) { ++results; });
-    listeners += shell->addEventListener(ZOVEvent::BACK_TO_TABLE, [this](rt::Event&) { ++backs; });
-  }
-  void TearDown() override {
-    listeners.clear();
-    GameTestApp::TearDown();
-  }
-
   std::shared_ptr<AbstractQuizA_LV> open(const char* edition, const char* digit) {
     AppData::AppName = std::string(edition) == "a1" ? "REDU1" : "DURAR";
     auto level = makeQuizLevel(edition, digit);
     if (level) shell->addChild(level);
     return level;
-  }
-
-  static rt::Point centreOf(const rt::DisplayObject& object) {
-    const rt::Rect box = object.getBounds(nullptr);
-    return {box.x + box.width / 2, box.y + box.height / 2};
-  }
-  void touch(rt::Point at) {
-    app->input().press(at);
-    app->input().release(at);
-  }
-  /// A tap in the middle of `object`, which must take it there.
-  void tap(const rt::DisplayObject& object) {
-    const rt::Point at = centreOf(object);
-    for (auto* hit = app->stage().findTarget(at).get();; hit = hit->parent()) {
-      ASSERT_TRUE(hit) << "the middle of '" << object.name << "' does not take a touch";
-      if (hit == &object) break;
-    }
-    touch(at);
   }
 
   static int rightOf(const AbstractQuizA_LV& level) { return level.answerAry.at(level.currentFrame() - 1); }
@@ -128,9 +95,6 @@ class QuizWrongCardTest : public test::GameTestApp {
     return plays;
   }
 
-  std::shared_ptr<rt::Clip> shell;
-  rt::Connections listeners;
-  int results = 0, backs = 0;
 };
 
 TEST_F(QuizWrongCardTest, NamesAndShowsTheRightAnswerThenTellsTheQuestionsFact) {
