@@ -71,7 +71,8 @@ class Find_Content : public StageListenerMC {
 
   /// From the picture view: every creature found (true); the answer ends the level with false.
   void bugClickHandler(bool found);
-  /// From the picture view at the fourth counted wrong tap: the sleeping clip.
+  /// From the picture view at the fourth counted wrong tap: the sleeping clip, once a double tap can no longer
+  /// take that tap back.
   void showZZZmc();
   /// Stops everything of the visit: sound, listeners, tweens, timers; drops the record.
   void removeMC();
@@ -91,6 +92,8 @@ class Find_Content : public StageListenerMC {
   std::shared_ptr<rt::Clip> btnMask, topicTxt, endTxt, arrowTools, zzzmc;
   std::shared_ptr<Star> starScore;
   std::optional<TaloTimer> pageTimer;
+  /// The sleeping clip waits out the double-tap window, as the tap that woke it may be the first of two.
+  std::optional<TaloTimer> sleepTimer;
   double tempStartDragX = 0;
   bool clickMove = false;
 
@@ -152,6 +155,7 @@ class Find_Content : public StageListenerMC {
   /// Every click, after the picture view has taken it: the second tap of a double tap zooms.
   void pictureClick(rt::Event& event);
   void zoomStepAt(rt::Point at);
+  void showSleepingClip();
   /// While the hint's or the level end's tween takes the picture home, nothing else moves it.
   bool pictureTaken() const;
   void keepInBounds();
