@@ -118,6 +118,7 @@ int Find_Content::pendingCount() const {
 // Building the level.
 void Find_Content::initial() {
   Find_Inf_AF& record = *findInf;
+  openedAt_ = nowMs();
   const std::string& key = record.frameName;
   const std::string& language = AppData::LANGUAGE.empty() ? library().language() : AppData::LANGUAGE;
   topicTxt = orEmpty(record.topicTxt);
@@ -647,7 +648,7 @@ void Find_Content::closeEndText() {
 
 // Page buttons.
 void Find_Content::pageClick(const std::string& button) {
-  if (tornDown_) return;
+  if (tornDown_ || nowMs() - openedAt_ < PAGE_REST_MS) return;
   SoundControl::playEffect(PAGE_SOUND);
   leave(button == "pageNext" ? "Next" : "Prev");
 }

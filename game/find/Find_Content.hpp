@@ -53,6 +53,9 @@ class Find_Content : public StageListenerMC {
   /// The arrow panel opens this much higher than its closed y.
   static constexpr double ARROW_RISE = 122;
   static constexpr double HINT_MS = 3000, STAR_MS = 2600;
+  /// A new level's page arrows rest this long (its topic card's drop): a quick second tap on an arrow lands on
+  /// the next level's arrow, in the same place, and would skip that level.
+  static constexpr double PAGE_REST_MS = 500;
   static inline const std::string BUTTON_SOUND = "sound/common/Effect_button2.mp3";
   static inline const std::string MASK_SOUND = "sound/common/Effect_button1.mp3";
   static inline const std::string TOOLS_SOUND = "sound/common/Effect_tools.mp3";
@@ -174,6 +177,7 @@ class Find_Content : public StageListenerMC {
   static void dim(const std::shared_ptr<rt::DisplayObject>& object, bool dimmed);
 
   bool tornDown_ = false;
+  double openedAt_ = 0;
   bool levelEnded_ = false;
   bool hintUsed_ = false;
   bool endTxtPlaced_ = false;
