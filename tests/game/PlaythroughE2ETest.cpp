@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Visit{"en", "en", ""}, Visit{"tc", "tc", ""}, Visit{"sc", "sc", ""},
                       Visit{"en-ios1136", "en", "--os iOS --screen-height 1136", false},
                       Visit{"en-ios1536", "en", "--os iOS --screen-height 1536", false}),
-    [](const ::testing::TestParamInfo<Visit>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<Visit>& run) {
+      std::string name = run.param.name;
       for (char& c : name)
         if (c == '-') c = '_';
       return name;
