@@ -109,6 +109,7 @@ void Find_Content::stopPageTimer() {
 
 int Find_Content::pendingCount() const {
   int pending = pageTimer && pageTimer->running() ? 1 : 0;
+  pending += sleepTimer && sleepTimer->running() ? 1 : 0;
   pending += zooming() + gliding();
   for (const auto& [purpose, tween] : tweens_) pending += tween && tween->active() ? 1 : 0;
   return pending;
@@ -117,6 +118,7 @@ int Find_Content::pendingCount() const {
 // Building the level.
 void Find_Content::initial() {
   Find_Inf_AF& record = *findInf;
+  openedAt_ = nowMs();
   const std::string& key = record.frameName;
   const std::string& language = AppData::LANGUAGE.empty() ? library().language() : AppData::LANGUAGE;
   topicTxt = orEmpty(record.topicTxt);
@@ -500,6 +502,12 @@ void Find_Content::pictureClick(rt::Event& event) {
   firstTapWrong_ = 0;
   // The hint, the level's end and the end card keep their taps as they are.
   if (levelEnded_ || !imageContainer->tapsOpen() || pictureTaken()) return;
+  // One of the two taps woke the sleeping clip: it stays asleep, and the counter is as it was before the reset.
+  if (sleepTimer && sleepTimer->running()) {
+    sleepTimer->removeTaloTimerListener();
+    sleepTimer.reset();
+    imageContainer->clickCount += Find_Content_Image::SLEEP_TAPS;
+  }
   // Two taps to zoom are no wrong taps.
   for (int i = 0; i < takeBack; ++i) imageContainer->notClickCount();
   zoomStepAt(local(event));
@@ -640,7 +648,7 @@ void Find_Content::closeEndText() {
 
 // Page buttons.
 void Find_Content::pageClick(const std::string& button) {
-  if (tornDown_) return;
+  if (tornDown_ || nowMs() - openedAt_ < PAGE_REST_MS) return;
   SoundControl::playEffect(PAGE_SOUND);
   leave(button == "pageNext" ? "Next" : "Prev");
 }
@@ -674,6 +682,8 @@ void Find_Content::removeMC() {
     if (tween) tween->kill();
   tweens_.clear();
   stopPageTimer();
+  if (sleepTimer) sleepTimer->removeTaloTimerListener();
+  sleepTimer.reset();
   if (starScore && starScore->parent() == this) removeChild(*starScore);
   starScore.reset();
   findInf.reset();
@@ -682,6 +692,17 @@ void Find_Content::removeMC() {
 // Sleeping clip.
 void Find_Content::showZZZmc() {
   if (tornDown_) return;
+  if (sleepTimer) sleepTimer->removeTaloTimerListener();
+  sleepTimer.emplace(nullptr, std::any{},
+                     [this] {
+                       if (tornDown_) return;
+                       sleepTimer.reset();
+                       showSleepingClip();
+                     },
+                     std::any{}, rt::DoubleTap::WITHIN_MS, 1, this);
+}
+
+void Find_Content::showSleepingClip() {
   addChild(zzzmc);
   zzzmc->x = zzzmc->y = 0;
   zzzmc->alpha = 1;

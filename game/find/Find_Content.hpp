@@ -53,6 +53,9 @@ class Find_Content : public StageListenerMC {
   /// The arrow panel opens this much higher than its closed y.
   static constexpr double ARROW_RISE = 122;
   static constexpr double HINT_MS = 3000, STAR_MS = 2600;
+  /// A new level's page arrows rest this long (its topic card's drop): a quick second tap on an arrow lands on
+  /// the next level's arrow, in the same place, and would skip that level.
+  static constexpr double PAGE_REST_MS = 500;
   static inline const std::string BUTTON_SOUND = "sound/common/Effect_button2.mp3";
   static inline const std::string MASK_SOUND = "sound/common/Effect_button1.mp3";
   static inline const std::string TOOLS_SOUND = "sound/common/Effect_tools.mp3";
@@ -71,7 +74,8 @@ class Find_Content : public StageListenerMC {
 
   /// From the picture view: every creature found (true); the answer ends the level with false.
   void bugClickHandler(bool found);
-  /// From the picture view at the fourth counted wrong tap: the sleeping clip.
+  /// From the picture view at the fourth counted wrong tap: the sleeping clip, once a double tap can no longer
+  /// take that tap back.
   void showZZZmc();
   /// Stops everything of the visit: sound, listeners, tweens, timers; drops the record.
   void removeMC();
@@ -91,6 +95,8 @@ class Find_Content : public StageListenerMC {
   std::shared_ptr<rt::Clip> btnMask, topicTxt, endTxt, arrowTools, zzzmc;
   std::shared_ptr<Star> starScore;
   std::optional<TaloTimer> pageTimer;
+  /// The sleeping clip waits out the double-tap window, as the tap that woke it may be the first of two.
+  std::optional<TaloTimer> sleepTimer;
   double tempStartDragX = 0;
   bool clickMove = false;
 
@@ -152,6 +158,7 @@ class Find_Content : public StageListenerMC {
   /// Every click, after the picture view has taken it: the second tap of a double tap zooms.
   void pictureClick(rt::Event& event);
   void zoomStepAt(rt::Point at);
+  void showSleepingClip();
   /// While the hint's or the level end's tween takes the picture home, nothing else moves it.
   bool pictureTaken() const;
   void keepInBounds();
@@ -170,6 +177,7 @@ class Find_Content : public StageListenerMC {
   static void dim(const std::shared_ptr<rt::DisplayObject>& object, bool dimmed);
 
   bool tornDown_ = false;
+  double openedAt_ = 0;
   bool levelEnded_ = false;
   bool hintUsed_ = false;
   bool endTxtPlaced_ = false;

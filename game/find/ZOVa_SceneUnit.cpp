@@ -98,6 +98,7 @@ std::shared_ptr<rt::Tween> ZOVa_SceneUnit::snapTween() const {
 
 void ZOVa_SceneUnit::initial() {
   SoundControl::playMusic(MUSIC);
+  openedAt_ = rt::App::current().clock().now();
   packNum = std::clamp(ZOVa_SceneMain::Map_PackNum, 1, packProjectNum);
 
   auto& library = rt::App::current().service<rt::Library>();
@@ -249,7 +250,8 @@ void ZOVa_SceneUnit::release(rt::Event& event) {
 
   auto button = std::move(tempGlobalBtn);
   tempGlobalBtn.reset();
-  if (button && clickMove) {
+  const bool rested = rt::App::current().clock().now() - openedAt_ >= BUTTON_REST_MS;
+  if (button && clickMove && rested) {
     clickMove = false;
     const auto outcome = leave(button->name);
     if (outcome == ZOVa_SceneMain::Leave::Gone) return;

@@ -41,6 +41,9 @@ class ZOVa_SceneUnit : public StageListenerMC {
   static constexpr double NEAR_SWIPE = 50, FAR_SWIPE = 600;
   /// Seconds the strip takes to catch up with the finger, and to snap onto a unit.
   static constexpr double FOLLOW_SECONDS = 0.5, SNAP_SECONDS = 0.5;
+  /// The units' buttons rest this long after the map opens: the second tap of a double tap on the title
+  /// page's Play button would otherwise open whatever level lies under it.
+  static constexpr double BUTTON_REST_MS = 500;
   static inline const std::string MUSIC = "sound/common/Music_BGM_TaloBugMix.mp3";
   static inline const std::string STORE_KEY = FindLevelTable::STORE_KEY;
 
@@ -108,6 +111,7 @@ class ZOVa_SceneUnit : public StageListenerMC {
 
   bool pressing_ = false;
   bool tornDown_ = false;
+  double openedAt_ = 0;
   /// The farthest the pointer went from the press, so that a drag ending on the Home button is no tap.
   double farthest_ = 0;
   std::shared_ptr<rt::Tween> snapTween_;

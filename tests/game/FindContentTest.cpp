@@ -22,6 +22,8 @@ class FindPlay : public test::FindPlayFixture {
   std::string badge(const std::shared_ptr<NumCount>& count) { return count->txt()->text(); }
   /// Four wrong taps make a snore; how many snores so far.
   int snores() { return playsStartingWith("sound/common/Effect_Snore"); }
+  /// The sleeping clip waits until the last tap can no longer be the first of a double tap.
+  void pastDoubleTap() { waitMs(rt::DoubleTap::WITHIN_MS + rt::Clock::FRAME_MS); }
 };
 
 TEST_F(FindPlay, FromTheTopicCardThroughTheFindToTheEndCard) {
@@ -410,6 +412,7 @@ TEST_F(FindPlay, SwipesAndZoomsCreditTheWrongTapCounter) {
   app->input().zoom(1.01, bare());
   EXPECT_EQ(view->clickCount, 2);
   missTap();
+  pastDoubleTap();
   EXPECT_EQ(snores(), 0) << "the zoom's credit keeps the fourth tap from counting as the fourth";
   EXPECT_EQ(view->clickCount, 3);
   // A sideways swipe of 80 px or more credits once before the click its press raises.
@@ -421,6 +424,7 @@ TEST_F(FindPlay, SwipesAndZoomsCreditTheWrongTapCounter) {
   EXPECT_EQ(view->clickCount, 3);
   EXPECT_EQ(snores(), 0);
   missTap();
+  pastDoubleTap();
   EXPECT_EQ(snores(), 1) << "the fourth counted wrong tap";
   EXPECT_EQ(view->clickCount, 0);
   // A swipe that starts on the creature is no tap: nothing is found.
@@ -441,12 +445,14 @@ TEST_F(FindPlay, TheSleepingClipShowsForFourSeconds) {
   Find_Content& c = open("A1");
   startPlay();
   for (int i = 0; i < 4; ++i) missTap();
+  pastDoubleTap();
   EXPECT_EQ(snores(), 1);
   EXPECT_EQ(c.zzzmc->parent(), &c);
   EXPECT_EQ(c.getChildAt(c.numChildren() - 1), c.zzzmc) << "on top";
   EXPECT_TRUE(c.zzzmc->isPlaying());
   waitMs(3000);
   for (int i = 0; i < 4; ++i) missTap();
+  pastDoubleTap();
   EXPECT_EQ(snores(), 2) << "a new call starts it over";
   waitMs(3000);
   EXPECT_EQ(c.zzzmc->parent(), &c);

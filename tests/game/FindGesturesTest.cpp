@@ -166,6 +166,39 @@ TEST_F(FindGestures, ADoubleTapZoomsOneStepAboutTheTappedPoint) {
   }
 }
 
+struct SleepCase {
+  const char* name;
+  int wrongBefore;   // counted wrong taps before the pair
+  bool pair;         // the two taps are a double tap (else two taps far apart)
+  bool sleeps;       // the sleeping clip shows
+  int countAfter;    // the wrong-tap counter once it has settled
+};
+
+TEST_F(FindGestures, ADoubleTapNeverWakesTheSleepingClip) {
+  for (const SleepCase& t : {
+           SleepCase{"its first tap would be the fourth", 3, true, false, 3},
+           SleepCase{"its second tap would be the fourth", 2, true, false, 2},
+           SleepCase{"two taps apart are two wrong taps", 3, false, true, 1},
+       }) {
+    SCOPED_TRACE(t.name);
+    Find_Content& c = open("A1");
+    startPlay();
+    for (int i = 0; i < t.wrongBefore; ++i) missTap();
+    waitMs(500);
+    ASSERT_EQ(view->clickCount, t.wrongBefore);
+    const int snoresBefore = playsStartingWith("sound/common/Effect_Snore");
+    const rt::Point p = bare();
+    tapAt(p);
+    waitMs(100);
+    tapAt(t.pair ? p : bareAwayFrom(p));
+    waitMs(rt::DoubleTap::WITHIN_MS + 2 * FRAME);
+    EXPECT_EQ(playsStartingWith("sound/common/Effect_Snore") - snoresBefore, t.sleeps ? 1 : 0);
+    EXPECT_EQ(c.zzzmc->parent() == &c, t.sleeps);
+    EXPECT_EQ(view->clickCount, t.countAfter);
+    EXPECT_EQ(c.zooming() || view->scaleX > Find_Content::START_SCALE, t.pair) << "the pair zooms";
+  }
+}
+
 TEST_F(FindGestures, DoubleTapsStepUpToFullZoomAndBack) {
   Find_Content& c = open("C1");
   startPlay();

@@ -60,6 +60,11 @@ class FindNavigation : public test::FindPlayFixture {
     auto* s = dynamic_cast<StandIn*>(scene->tempContainer.get());
     return s ? s->screenName : "";
   }
+  /// A tap on a page arrow once the level's arrows have come to rest.
+  void turn(const std::shared_ptr<rt::DisplayObject>& arrow) {
+    waitMs(Find_Content::PAGE_REST_MS + rt::Clock::FRAME_MS);
+    tapOn(arrow);
+  }
   void leaveByArrowPanel(const char* button) {
     pressOn(content->arrowTools->getChildByName("btnArrow"));
     waitMs(600);
@@ -75,7 +80,7 @@ TEST_F(FindNavigation, NextAndPrevAcrossAUnitsLastLevelMoveTheUnit) {
   ASSERT_EQ(showingKey(), "C1");
   EXPECT_EQ(scene->unitNum, 3);
   EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, 3);
-  tapOn(content->btnPageNext);
+  turn(content->btnPageNext);
   ASSERT_EQ(showingKey(), "D1");
   EXPECT_EQ(scene->unitNum, 4);
   EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, 4);
@@ -91,6 +96,29 @@ TEST_F(FindNavigation, NextAndPrevAcrossAUnitsLastLevelMoveTheUnit) {
   EXPECT_EQ(scene->keyboardPrev, "Menu");
 }
 
+TEST_F(FindNavigation, AQuickSecondTapOnAPageArrowSkipsNoLevel) {
+  struct Step {
+    const char* name;
+    bool next;
+    double afterMs;  // since the tap before, which opened the level showing
+    const char* shows;
+  };
+  const double REST = Find_Content::PAGE_REST_MS + rt::Clock::FRAME_MS;
+  start();
+  go("u2");
+  ASSERT_EQ(showingKey(), "B1");
+  // Each tap comes where the one before was: on the new level's arrow.
+  for (const Step& t : {Step{"next", true, REST, "C1"}, Step{"next again quickly", true, 120, "C1"},
+                        Step{"previous", false, REST, "B1"}, Step{"previous again quickly", false, 120, "B1"},
+                        Step{"next once the arrows rest", true, REST, "C1"},
+                        Step{"and again once they rest", true, REST, "D1"}}) {
+    SCOPED_TRACE(t.name);
+    waitMs(t.afterMs);
+    tapOn(t.next ? content->btnPageNext : content->btnPagePrev);
+    EXPECT_EQ(showingKey(), t.shows);
+  }
+}
+
 TEST_F(FindNavigation, NextWalksEveryLevelAndFromJ1AsksForComingSoonWhichIsRefusedUntilItExists) {
   ZOVa_SceneMain::unregisterScreen("ComingSoon");
   start();
@@ -101,11 +129,11 @@ TEST_F(FindNavigation, NextWalksEveryLevelAndFromJ1AsksForComingSoonWhichIsRefus
     EXPECT_EQ(scene->unitNum, row.unit);
     EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, row.unit);
     EXPECT_EQ(scene->unitPage, row.soNum);
-    if (row.soNum < FindLevelTable::LEVEL_COUNT) tapOn(content->btnPageNext);
+    if (row.soNum < FindLevelTable::LEVEL_COUNT) turn(content->btnPageNext);
   }
   // "Next" from J1 leads to the coming-soon screen, which is not there: the level stays and keeps working.
   Find* j1 = level();
-  tapOn(content->btnPageNext);
+  turn(content->btnPageNext);
   EXPECT_EQ(level(), j1);
   EXPECT_FALSE(content->tornDown());
   EXPECT_EQ(scene->unitNum, 10);
@@ -115,7 +143,7 @@ TEST_F(FindNavigation, NextWalksEveryLevelAndFromJ1AsksForComingSoonWhichIsRefus
   EXPECT_NE(content->btnPrompt, nullptr) << "play starts as usual";
 
   registerAll();
-  tapOn(content->btnPageNext);
+  turn(content->btnPageNext);
   EXPECT_EQ(standIn(), "ComingSoon");
   EXPECT_EQ(scene->unitNum, 11);
   EXPECT_EQ(ZOVa_SceneMain::Map_PackNum, 11);

@@ -368,6 +368,32 @@ TEST_F(SceneUnit, ButtonsSendTheirNames) {
   EXPECT_EQ(unitButtons, static_cast<int>(cases.size()));
 }
 
+TEST_F(SceneUnit, AUnitButtonRestsJustAfterTheMapOpens) {
+  // The second tap of a double tap on the title page's Play button comes this soon after the map opens.
+  struct Case {
+    const char* name;
+    double afterMs;
+    bool sends;
+  };
+  for (const Case& c : {Case{"a tap as the map opens", 0, false}, Case{"a tap 120 ms after", 120, false},
+                        Case{"a tap once the buttons rest", ZOVa_SceneUnit::BUTTON_REST_MS + rt::Clock::FRAME_MS,
+                             true}}) {
+    SCOPED_TRACE(c.name);
+    ZOVa_SceneUnit& m = open(3);
+    if (c.afterMs > 0) waitMs(c.afterMs);
+    auto button = find(m.vecMapU[3], "u3");
+    ASSERT_NE(button, nullptr);
+    tapAt(centreOf(*button));
+    EXPECT_EQ(sent, c.sends ? std::vector<std::string>{"u3"} : std::vector<std::string>{});
+    if (c.sends) continue;
+    waitMs(1200);
+    EXPECT_EQ(m.packNum, 3) << "the map stays on its unit";
+    EXPECT_NEAR(button->scaleX, 1, 1e-9) << "and the button is back to its size";
+    tapAt(centreOf(*button));
+    EXPECT_EQ(sent, std::vector<std::string>{"u3"}) << "a later tap opens it";
+  }
+}
+
 TEST_F(SceneUnit, HomeButtonSendsHome) {
   ZOVa_SceneUnit& m = open(6);
   waitMs(800);
