@@ -66,6 +66,9 @@ Library::Library(App& app) : assetDir_(app.assetDir()) {
 #endif
   if (!app.options().lang.empty()) setLanguage(app.options().lang);
   loadFolder(assetDir_ + "/library");
+  // Without a window there is no idle time and no first frame to hurry: everything is read now, so that a
+  // bad file is reported at the start as in a window a moment later.
+  if (app.mode() != App::Mode::Window) readAll();
   std::weak_ptr<Stage> stage = app.stagePtr();
   frameHook_ = app.onFrame([this, stage] {
     if (auto s = stage.lock()) Clip::advanceTree(s);
@@ -98,6 +101,7 @@ void Library::loadFolder(const std::string& libraryDir) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& f : files) unread_.add(f.string(), nextOrder_++);
+  absent_.clear();
 }
 
 bool Library::loadFile(const std::string& path) {
@@ -106,6 +110,7 @@ bool Library::loadFile(const std::string& path) {
   bool ok = SymbolReader::readFile(path, specs, found);
   std::size_t order = nextOrder_++;
   add(specs, order, found);
+  absent_.clear();
   report(order, found);
   return ok;
 }
@@ -155,7 +160,7 @@ Library::Entry* Library::resolve(const std::string& className) const {
     auto it = symbols_.find(className);
     return it == symbols_.end() ? nullptr : &it->second;
   };
-  if (unread_.empty() || resolved_.count(className)) return found();
+  if (unread_.empty() || resolved_.count(className) || absent_.count(className)) return found();
   for (;;) {
     Entry* e = found();
     auto file = unread_.takeCandidate(className, e ? e->order : SIZE_MAX);
@@ -163,7 +168,7 @@ Library::Entry* Library::resolve(const std::string& className) const {
     parse(std::move(*file));
   }
   Entry* e = found();
-  if (e) resolved_.insert(className);
+  (e ? resolved_ : absent_).insert(className);
   return e;
 }
 

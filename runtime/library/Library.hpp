@@ -41,7 +41,8 @@ class TextField;
 /// and lets the cache give back what lies past its bound, or belonged to a screen left, once nothing holds it.
 class Library {
  public:
-  /// The App's service: reads App::assetDir()/library, and takes the language from --lang when given.
+  /// The App's service: reads App::assetDir()/library (in a window as loadFolder says, headless at once),
+  /// and takes the language from --lang when given.
   explicit Library(App& app);
   /// A library of one folder of JSON files, with pictures under `assetDir`/art; it moves no clips.
   Library(const std::string& libraryDir, std::string assetDir);
@@ -155,6 +156,8 @@ class Library {
   mutable std::unordered_map<std::string, Entry> symbols_;
   // Class names found, once every file that may declare them earlier in reading order has been parsed.
   mutable std::unordered_set<std::string> resolved_;
+  // Class names no file parsed or unread declares, until more files are taken.
+  mutable std::unordered_set<std::string> absent_;
   mutable UnreadFiles unread_;
   std::size_t nextOrder_ = 0;
   // Problems by the place in reading order of the file they are about, and all of them in that order.
