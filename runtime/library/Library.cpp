@@ -236,12 +236,16 @@ std::shared_ptr<DisplayObject> Library::create(const std::string& className) {
     empty->symbolName = className;
     return empty;
   }
+  auto decoded = decodeFor(className);
   return build(className);
 }
 
 std::shared_ptr<Clip> Library::createClip(const std::string& className, std::string_view frameLabel) {
   if (entry(className, "clip")) {
-    if (frameLabel.empty()) return std::static_pointer_cast<Clip>(build(className));
+    if (frameLabel.empty()) {
+      auto decoded = decodeFor(className);
+      return std::static_pointer_cast<Clip>(build(className));
+    }
     auto clip = std::make_shared<Clip>();
     clip->symbolName = className;
     if (!enterBuild(className)) return clip;
@@ -279,21 +283,31 @@ std::shared_ptr<BitmapData> Library::picture(Entry& e) { return pictures_.get(pi
 void Library::preload(const std::vector<std::string>& classNames) {
   preloads_.clear();
   std::unordered_set<std::string> seen;
-  for (const std::string& name : classNames) queuePictures(name, seen);
+  for (const std::string& name : classNames) queuePictures(name, seen, preloads_);
 }
 
-void Library::queuePictures(const std::string& className, std::unordered_set<std::string>& seen) {
+std::vector<std::shared_ptr<BitmapData>> Library::decodeFor(const std::string& className) {
+  if (!building_.empty()) return {};
+  std::unordered_set<std::string> seen;
+  std::deque<std::pair<std::string, double>> queue;
+  queuePictures(className, seen, queue);
+  if (queue.size() < 2) return {};
+  return pictures_.getTogether({queue.begin(), queue.end()});
+}
+
+void Library::queuePictures(const std::string& className, std::unordered_set<std::string>& seen,
+                            std::deque<std::pair<std::string, double>>& queue) {
   const Entry* e = resolve(className);
   if (!e || !seen.insert(className).second) return;
   const SymbolSpec& spec = e->spec;
   if (spec.kind == SymbolSpec::Kind::Bitmap) {
     std::string path = picturePath(spec);
-    if (!pictures_.claim(path, spec.density)) preloads_.emplace_back(std::move(path), spec.density);
+    if (!pictures_.claim(path, spec.density)) queue.emplace_back(std::move(path), spec.density);
     return;
   }
   auto child = [&](const SymbolSpec::Child& c) {
-    if (!c.symbol.empty()) queuePictures(c.symbol, seen);
-    if (!c.picture.empty()) queuePictures(c.picture, seen);
+    if (!c.symbol.empty()) queuePictures(c.symbol, seen, queue);
+    if (!c.picture.empty()) queuePictures(c.picture, seen, queue);
   };
   // A clip makes the children of other frames only when it gets there: ahead of time, only the frame it is
   // made on is worth decoding.
@@ -369,7 +383,9 @@ bool Library::buildInto(Container& target, const std::string& className) {
                            "'; build '" + className + "' into a fresh object");
   }
   target.symbolName = className;
-  if (!entry(className, "clip") || !enterBuild(className)) return false;
+  if (!entry(className, "clip")) return false;
+  auto decoded = decodeFor(className);
+  if (!enterBuild(className)) return false;
   PopOnExit leave{building_};
   const SymbolSpec& spec = symbols_.at(className).spec;
   if (auto* clip = dynamic_cast<Clip*>(&target)) {

@@ -148,7 +148,11 @@ class Library {
   std::shared_ptr<DisplayObject> buildText(const SymbolSpec::Text& text);
   std::shared_ptr<BitmapData> picture(Entry& e);
   /// Adds the pictures of a symbol and of those inside it to the preload queue, each symbol once.
-  void queuePictures(const std::string& className, std::unordered_set<std::string>& seen);
+  void queuePictures(const std::string& className, std::unordered_set<std::string>& seen,
+                     std::deque<std::pair<std::string, double>>& queue);
+  /// Before the outermost build of a symbol made on its usual frame: decodes the pictures it will show, side
+  /// by side. Holding what it gives keeps them until the build has them.
+  std::vector<std::shared_ptr<BitmapData>> decodeFor(const std::string& className);
 
   std::string assetDir_;
   std::string language_ = "en";

@@ -1,6 +1,11 @@
 #include "runtime/library/PictureCache.hpp"
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <thread>
 #include <iterator>
 
 #include "runtime/app/BuildInfo.hpp"
@@ -44,11 +49,49 @@ std::shared_ptr<BitmapData> PictureCache::get(const std::string& path, double de
   }
   auto picture = BitmapData::load(path, density);
   if (!picture) return nullptr;
+  keep(std::move(key), picture);
+  return picture;
+}
+
+void PictureCache::keep(std::string key, const std::shared_ptr<BitmapData>& picture) {
   ++decodes_;
   order_.push_front(Slot{key, picture, screen_, false});
   slots_.emplace(std::move(key), order_.begin());
   trim();
-  return picture;
+}
+
+std::vector<std::shared_ptr<BitmapData>> PictureCache::getTogether(
+    const std::vector<std::pair<std::string, double>>& pictures) {
+  std::vector<std::size_t> missing;
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (!holds(pictures[i].first, pictures[i].second)) missing.push_back(i);
+  // Only the reading goes to the threads; what is made of it, and any complaint, stays on this one.
+  std::vector<SDL_Surface*> read(missing.size(), nullptr);
+  {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t m; (m = next++) < missing.size();) read[m] = IMG_Load(pictures[missing[m]].first.c_str());
+    };
+    std::size_t helpers = std::min<std::size_t>({missing.size(), MAX_DECODE_THREADS, std::thread::hardware_concurrency()});
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
+    work();
+  }
+  std::vector<std::shared_ptr<BitmapData>> got;
+  std::size_t m = 0;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const auto& [path, density] = pictures[i];
+    SDL_Surface* surface = nullptr;
+    if (m < missing.size() && missing[m] == i) surface = read[m++];
+    if (surface && !holds(path, density)) {
+      got.push_back(BitmapData::loaded(surface, path, density));
+      keep(keyOf(path, density), got.back());
+    } else {
+      if (surface) SDL_FreeSurface(surface);
+      got.push_back(get(path, density));
+    }
+  }
+  return got;
 }
 
 bool PictureCache::holds(const std::string& path, double density) const {
