@@ -67,6 +67,8 @@ std::vector<std::shared_ptr<BitmapData>> PictureCache::getTogether(
     if (!holds(pictures[i].first, pictures[i].second)) missing.push_back(i);
   // Only the reading goes to the threads; what is made of it, and any complaint, stays on this one.
   std::vector<SDL_Surface*> read(missing.size(), nullptr);
+  // SDL_image sets up its decoders on first use; done here, the threads find them ready.
+  if (missing.size() > 1) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
