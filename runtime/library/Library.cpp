@@ -65,6 +65,7 @@ Library::Library(App& app) : assetDir_(app.assetDir()) {
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
   if (!app.options().lang.empty()) setLanguage(app.options().lang);
+  pictures_.setStartPictures(app.startPictures());
   loadFolder(assetDir_ + "/library");
   // Without a window there is no idle time and no first frame to hurry: everything is read now, so that a
   // bad file is reported at the start as in a window a moment later.

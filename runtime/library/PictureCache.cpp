@@ -47,7 +47,8 @@ std::shared_ptr<BitmapData> PictureCache::get(const std::string& path, double de
     order_.splice(order_.begin(), order_, found->second);
     return slot.picture;
   }
-  auto picture = BitmapData::load(path, density);
+  SDL_Surface* early = start_ ? start_->take(path) : nullptr;
+  auto picture = early ? BitmapData::loaded(early, path, density) : BitmapData::load(path, density);
   if (!picture) return nullptr;
   keep(std::move(key), picture);
   return picture;
@@ -67,14 +68,18 @@ std::vector<std::shared_ptr<BitmapData>> PictureCache::getTogether(
     if (!holds(pictures[i].first, pictures[i].second)) missing.push_back(i);
   // Only the reading goes to the threads; what is made of it, and any complaint, stays on this one.
   std::vector<SDL_Surface*> read(missing.size(), nullptr);
+  std::vector<std::size_t> toRead;
+  for (std::size_t m = 0; m < missing.size(); ++m)
+    if (!(read[m] = start_ ? start_->take(pictures[missing[m]].first) : nullptr)) toRead.push_back(m);
   // SDL_image sets up its decoders on first use; done here, the threads find them ready.
-  if (missing.size() > 1) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  if (toRead.size() > 1) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-      for (std::size_t m; (m = next++) < missing.size();) read[m] = IMG_Load(pictures[missing[m]].first.c_str());
+      for (std::size_t t; (t = next++) < toRead.size();)
+        read[toRead[t]] = IMG_Load(pictures[missing[toRead[t]]].first.c_str());
     };
-    std::size_t helpers = std::min<std::size_t>({missing.size(), MAX_DECODE_THREADS, std::thread::hardware_concurrency()});
+    std::size_t helpers = std::min<std::size_t>({toRead.size(), MAX_DECODE_THREADS, std::thread::hardware_concurrency()});
     std::vector<std::jthread> threads;
     for (std::size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
     work();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/display/BitmapData.hpp"
+#include "runtime/library/StartPictures.hpp"
 
 namespace rt {
 
@@ -39,6 +40,8 @@ class PictureCache {
   /// bound until they are shown.
   std::vector<std::shared_ptr<BitmapData>> getTogether(const std::vector<std::pair<std::string, double>>& pictures);
   static constexpr std::size_t MAX_DECODE_THREADS = 4;
+  /// Pictures decoded ahead at the start, taken from there when asked for (null: none).
+  void setStartPictures(StartPictures* start) { start_ = start; }
   /// Whether the picture is in memory now (asking does not count as a use).
   bool holds(const std::string& path, double density) const;
   /// Makes a picture in memory belong to the current screen, as a request would, without counting as a use;
@@ -80,6 +83,7 @@ class PictureCache {
   /// Holds a picture just decoded, for the current screen.
   void keep(std::string key, const std::shared_ptr<BitmapData>& picture);
 
+  StartPictures* start_ = nullptr;
   std::size_t budget_;
   std::uint64_t decodes_ = 0;
   std::uint64_t screen_ = 0;
