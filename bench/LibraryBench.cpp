@@ -68,14 +68,23 @@ void BM_ReadLibraryFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLibraryFile);
 
-/// Reading the whole built library, as the start does.
+/// Reading the whole built library, as a headless start does (a window's idle time reads it in pieces).
 void BM_ReadLibraryFolder(benchmark::State& state) {
   for (auto _ : state) {
     rt::Library library(DURAR_BENCH_ASSET_DIR "/library", DURAR_BENCH_ASSET_DIR);
-    benchmark::DoNotOptimize(library.find("ZOVa_TitlePage"));
+    benchmark::DoNotOptimize(library.classNames());
   }
 }
 BENCHMARK(BM_ReadLibraryFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// What a window's start reads of it before the first frame: the opening clip's symbol, found on demand.
+void BM_ReadLibraryForTheOpeningClip(benchmark::State& state) {
+  for (auto _ : state) {
+    rt::Library library(DURAR_BENCH_ASSET_DIR "/library", DURAR_BENCH_ASSET_DIR);
+    benchmark::DoNotOptimize(library.find("Copyright"));
+  }
+}
+BENCHMARK(BM_ReadLibraryForTheOpeningClip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "runtime/app/AssetDir.hpp"
 #include "runtime/app/InputRouter.hpp"
 #include "runtime/app/Log.hpp"
+#include "runtime/library/StartPictures.hpp"
 #include "runtime/render/Renderer.hpp"
 
 namespace rt {
@@ -39,6 +40,8 @@ App::App(Mode mode, Options options)
   if (options_.view.empty())
     throw std::logic_error("App: Options::view is empty; leave it at its default (the whole stage) or give it a size");
   if (mode_ == Mode::Window) {
+    // Decoded on a thread of their own while the window is made.
+    startPictures_ = std::make_unique<StartPictures>(dataDir_ + "/start-pictures.txt");
     Renderer::WindowSettings ws;
     ws.width = options_.windowWidth;
     ws.height = options_.windowHeight;
@@ -230,9 +233,10 @@ int App::run() {
     last = frameStart;
     // Screens change under a still pointer: the cursor follows what is there now.
     input_->refreshCursor();
-    if (presentIfChanged() && noteFirstFrame) {
+    if (presentIfChanged()) {
+      if (noteFirstFrame) std::fprintf(stderr, "first frame presented at %.3f ms\n", Clock::wallMs());
       noteFirstFrame = false;
-      std::fprintf(stderr, "first frame presented at %.3f ms\n", Clock::wallMs());
+      if (startPictures_) startPictures_->done();
     }
     // Each frame has its deadline a frame after the last one's, so the rate holds at 60 (clips move a frame a
     // tick) whatever a frame cost: a frame that woke or ran late is made up by the next ones starting sooner.

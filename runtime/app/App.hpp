@@ -16,6 +16,8 @@
 
 namespace rt {
 
+class StartPictures;
+
 class InputRouter;
 class Renderer;
 
@@ -45,6 +47,8 @@ class App : public EventDispatcher {
   InputRouter& input() { return *input_; }
   /// Draws into the window, or into an off-screen surface when headless.
   Renderer& renderer() { return *renderer_; }
+  /// In a window, the pictures the last start decoded before its first frame, being decoded ahead; else null.
+  StartPictures* startPictures() { return startPictures_.get(); }
 
   /// One frame: the network is polled, the clock moves by `elapsedMs`, due timers run, step hooks run (tweens,
   /// clips, sound), then "enterFrame" goes out. Drawing is separate (render()).
@@ -152,6 +156,7 @@ class App : public EventDispatcher {
   std::string assetDir_, dataDir_;
   std::shared_ptr<Stage> stage_;
   Clock clock_;
+  std::unique_ptr<StartPictures> startPictures_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<InputRouter> input_;
   std::vector<std::shared_ptr<detail::Slot<void()>>> frameHooks_;

@@ -51,7 +51,11 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, double den
     logOnce("picture:" + path, "cannot load picture " + path + ": " + IMG_GetError());
     return nullptr;
   }
-  auto picture = std::make_shared<BitmapData>(s, density);
+  return loaded(s, path, density);
+}
+
+std::shared_ptr<BitmapData> BitmapData::loaded(SDL_Surface* surface, const std::string& path, double density) {
+  auto picture = std::make_shared<BitmapData>(surface, density);
   picture->source_ = path;
   return picture;
 }

@@ -31,6 +31,8 @@ class BitmapData : public std::enable_shared_from_this<BitmapData> {
   /// Loads a PNG (or any format SDL_image reads); null when the file is missing or unreadable. The picture
   /// remembers its file, so its pixels may be let go and read again.
   static std::shared_ptr<BitmapData> load(const std::string& path, double density = 1);
+  /// What load() gives, from a surface IMG_Load has already read from `path` (it takes the surface).
+  static std::shared_ptr<BitmapData> loaded(SDL_Surface* surface, const std::string& path, double density);
 
   int pixelWidth() const { return width_; }
   int pixelHeight() const { return height_; }

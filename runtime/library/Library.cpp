@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -64,13 +65,21 @@ Library::Library(App& app) : assetDir_(app.assetDir()) {
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
   if (!app.options().lang.empty()) setLanguage(app.options().lang);
+  pictures_.setStartPictures(app.startPictures());
   loadFolder(assetDir_ + "/library");
+  // Without a window there is no idle time and no first frame to hurry: everything is read now, so that a
+  // bad file is reported at the start as in a window a moment later.
+  if (app.mode() != App::Mode::Window) readAll();
   std::weak_ptr<Stage> stage = app.stagePtr();
   frameHook_ = app.onFrame([this, stage] {
     if (auto s = stage.lock()) Clip::advanceTree(s);
     pictures_.trim();
   });
-  idleHook_ = app.onIdle([this](double untilMs) { preloadUntil(untilMs); });
+  // Pictures for the next screen first: the files it needs are parsed when they are asked for anyway.
+  idleHook_ = app.onIdle([this](double untilMs) {
+    preloadUntil(untilMs);
+    readUntil(untilMs);
+  });
 }
 
 Library::Library(const std::string& libraryDir, std::string assetDir) : assetDir_(std::move(assetDir)) {
@@ -87,41 +96,111 @@ void Library::loadFolder(const std::string& libraryDir) {
     if (it->path().extension() == ".json") files.push_back(it->path());
   if (ec && files.empty()) {
     std::string line = "art library: cannot read the folder " + libraryDir + " (" + ec.message() + ")";
-    problems_.push_back(line);
     logLine(line);
+    problemsByFile_[nextOrder_++].push_back(std::move(line));
     return;
   }
   std::sort(files.begin(), files.end());
-  for (const fs::path& f : files) loadFile(f.string());
+  for (const fs::path& f : files) unread_.add(f.string(), nextOrder_++);
+  absent_.clear();
 }
 
 bool Library::loadFile(const std::string& path) {
   std::vector<SymbolSpec> specs;
   std::vector<std::string> found;
   bool ok = SymbolReader::readFile(path, specs, found);
-  for (SymbolSpec& spec : specs) {
-    auto it = symbols_.find(spec.className);
-    if (it != symbols_.end()) {
-      found.push_back(spec.file + ": " + spec.className + ": already declared in " + it->second.spec.file +
-                      "; this one is ignored");
-      continue;
-    }
-    std::string name = spec.className;
-    symbols_.emplace(std::move(name), Entry{std::move(spec)});
-  }
-  for (std::string& line : found) {
-    logLine("art library: " + line);
-    problems_.push_back(std::move(line));
-  }
+  std::size_t order = nextOrder_++;
+  add(specs, order, found);
+  absent_.clear();
+  report(order, found);
   return ok;
 }
 
+bool Library::parse(UnreadFiles::File file) const {
+  std::vector<SymbolSpec> specs;
+  std::vector<std::string> found;
+  bool ok = file.opened ? SymbolReader::readText(file.text, std::filesystem::path(file.path).filename().string(),
+                                                 specs, found)
+                        : SymbolReader::readFile(file.path, specs, found);
+  add(specs, file.order, found);
+  report(file.order, found);
+  return ok;
+}
+
+void Library::add(std::vector<SymbolSpec>& specs, std::size_t order, std::vector<std::string>& found) const {
+  auto ignored = [](const SymbolSpec& lost, const SymbolSpec& kept) {
+    return lost.file + ": " + lost.className + ": already declared in " + kept.file + "; this one is ignored";
+  };
+  for (SymbolSpec& spec : specs) {
+    auto it = symbols_.find(spec.className);
+    if (it == symbols_.end()) {
+      std::string name = spec.className;
+      symbols_.emplace(std::move(name), Entry{std::move(spec), order});
+    } else if (it->second.order < order) {
+      found.push_back(ignored(spec, it->second.spec));
+    } else {
+      // Found in a file read ahead of its turn: the declaration earlier in reading order is the one kept. No
+      // one has used the one found first, since a name is resolved before it is used.
+      std::vector<std::string> line{ignored(it->second.spec, spec)};
+      report(it->second.order, line);
+      it->second = Entry{std::move(spec), order};
+    }
+  }
+}
+
+void Library::report(std::size_t order, std::vector<std::string>& lines) const {
+  std::vector<std::string>& to = problemsByFile_[order];
+  for (std::string& line : lines) {
+    logLine("art library: " + line);
+    to.push_back(std::move(line));
+  }
+}
+
+Library::Entry* Library::resolve(const std::string& className) const {
+  auto found = [&]() -> Entry* {
+    auto it = symbols_.find(className);
+    return it == symbols_.end() ? nullptr : &it->second;
+  };
+  if (unread_.empty() || resolved_.count(className) || absent_.count(className)) return found();
+  for (;;) {
+    Entry* e = found();
+    auto file = unread_.takeCandidate(className, e ? e->order : SIZE_MAX);
+    if (!file) break;
+    parse(std::move(*file));
+  }
+  Entry* e = found();
+  (e ? resolved_ : absent_).insert(className);
+  return e;
+}
+
+void Library::readAll() const {
+  while (!unread_.empty()) parse(unread_.takeFront());
+}
+
+bool Library::readUntil(double untilMs) {
+  // About what parsing a file costs here, by its size.
+  constexpr double MS_PER_KIB = 0.02;
+  while (const UnreadFiles::File* next = unread_.front()) {
+    if (Clock::wallMs() + MS_PER_KIB * double(next->text.size()) / 1024 > untilMs) break;
+    parse(unread_.takeFront());
+  }
+  return !unread_.empty();
+}
+
+const std::vector<std::string>& Library::problems() const {
+  readAll();
+  problems_.clear();
+  for (const auto& [order, lines] : problemsByFile_) problems_.insert(problems_.end(), lines.begin(), lines.end());
+  return problems_;
+}
+
 const SymbolSpec* Library::find(const std::string& className) const {
-  auto it = symbols_.find(className);
-  return it == symbols_.end() ? nullptr : &it->second.spec;
+  const Entry* e = resolve(className);
+  return e ? &e->spec : nullptr;
 }
 
 std::vector<std::string> Library::classNames() const {
+  readAll();
   std::vector<std::string> names;
   names.reserve(symbols_.size());
   for (const auto& [name, e] : symbols_) names.push_back(name);
@@ -139,17 +218,17 @@ void Library::setLanguage(std::string language) {
 }
 
 Library::Entry* Library::entry(const std::string& className, const char* wanted) {
-  auto it = symbols_.find(className);
-  if (it == symbols_.end()) {
+  Entry* e = resolve(className);
+  if (!e) {
     logOnce("library-missing:" + className, "art library: no symbol named '" + className + "'");
     return nullptr;
   }
-  if (wanted && std::string(SymbolSpec::kindName(it->second.spec.kind)) != wanted) {
+  if (wanted && std::string(SymbolSpec::kindName(e->spec.kind)) != wanted) {
     logOnce("library-kind:" + className + ":" + wanted, "art library: '" + className + "' is a " +
-                                                           SymbolSpec::kindName(it->second.spec.kind) + ", not a " + wanted);
+                                                           SymbolSpec::kindName(e->spec.kind) + ", not a " + wanted);
     return nullptr;
   }
-  return &it->second;
+  return e;
 }
 
 std::shared_ptr<DisplayObject> Library::create(const std::string& className) {
@@ -158,12 +237,16 @@ std::shared_ptr<DisplayObject> Library::create(const std::string& className) {
     empty->symbolName = className;
     return empty;
   }
+  auto decoded = decodeFor(className);
   return build(className);
 }
 
 std::shared_ptr<Clip> Library::createClip(const std::string& className, std::string_view frameLabel) {
   if (entry(className, "clip")) {
-    if (frameLabel.empty()) return std::static_pointer_cast<Clip>(build(className));
+    if (frameLabel.empty()) {
+      auto decoded = decodeFor(className);
+      return std::static_pointer_cast<Clip>(build(className));
+    }
     auto clip = std::make_shared<Clip>();
     clip->symbolName = className;
     if (!enterBuild(className)) return clip;
@@ -201,21 +284,31 @@ std::shared_ptr<BitmapData> Library::picture(Entry& e) { return pictures_.get(pi
 void Library::preload(const std::vector<std::string>& classNames) {
   preloads_.clear();
   std::unordered_set<std::string> seen;
-  for (const std::string& name : classNames) queuePictures(name, seen);
+  for (const std::string& name : classNames) queuePictures(name, seen, preloads_);
 }
 
-void Library::queuePictures(const std::string& className, std::unordered_set<std::string>& seen) {
-  auto it = symbols_.find(className);
-  if (it == symbols_.end() || !seen.insert(className).second) return;
-  const SymbolSpec& spec = it->second.spec;
+std::vector<std::shared_ptr<BitmapData>> Library::decodeFor(const std::string& className) {
+  if (!building_.empty()) return {};
+  std::unordered_set<std::string> seen;
+  std::deque<std::pair<std::string, double>> queue;
+  queuePictures(className, seen, queue);
+  if (queue.size() < 2) return {};
+  return pictures_.getTogether({queue.begin(), queue.end()});
+}
+
+void Library::queuePictures(const std::string& className, std::unordered_set<std::string>& seen,
+                            std::deque<std::pair<std::string, double>>& queue) {
+  const Entry* e = resolve(className);
+  if (!e || !seen.insert(className).second) return;
+  const SymbolSpec& spec = e->spec;
   if (spec.kind == SymbolSpec::Kind::Bitmap) {
     std::string path = picturePath(spec);
-    if (!pictures_.claim(path, spec.density)) preloads_.emplace_back(std::move(path), spec.density);
+    if (!pictures_.claim(path, spec.density)) queue.emplace_back(std::move(path), spec.density);
     return;
   }
   auto child = [&](const SymbolSpec::Child& c) {
-    if (!c.symbol.empty()) queuePictures(c.symbol, seen);
-    if (!c.picture.empty()) queuePictures(c.picture, seen);
+    if (!c.symbol.empty()) queuePictures(c.symbol, seen, queue);
+    if (!c.picture.empty()) queuePictures(c.picture, seen, queue);
   };
   // A clip makes the children of other frames only when it gets there: ahead of time, only the frame it is
   // made on is worth decoding.
@@ -291,7 +384,9 @@ bool Library::buildInto(Container& target, const std::string& className) {
                            "'; build '" + className + "' into a fresh object");
   }
   target.symbolName = className;
-  if (!entry(className, "clip") || !enterBuild(className)) return false;
+  if (!entry(className, "clip")) return false;
+  auto decoded = decodeFor(className);
+  if (!enterBuild(className)) return false;
   PopOnExit leave{building_};
   const SymbolSpec& spec = symbols_.at(className).spec;
   if (auto* clip = dynamic_cast<Clip*>(&target)) {

@@ -18,6 +18,7 @@
 #include "runtime/events/Connection.hpp"
 #include "runtime/library/PictureCache.hpp"
 #include "runtime/library/SymbolSpec.hpp"
+#include "runtime/library/UnreadFiles.hpp"
 
 namespace rt {
 
@@ -40,7 +41,8 @@ class TextField;
 /// and lets the cache give back what lies past its bound, or belonged to a screen left, once nothing holds it.
 class Library {
  public:
-  /// The App's service: reads App::assetDir()/library, and takes the language from --lang when given.
+  /// The App's service: reads App::assetDir()/library (in a window as loadFolder says, headless at once),
+  /// and takes the language from --lang when given.
   explicit Library(App& app);
   /// A library of one folder of JSON files, with pictures under `assetDir`/art; it moves no clips.
   Library(const std::string& libraryDir, std::string assetDir);
@@ -48,14 +50,22 @@ class Library {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
-  /// Reads every *.json of a folder, in name order. A class name declared twice keeps its first symbol.
+  /// Takes every *.json of a folder, read in name order after what was taken before. A class name declared
+  /// twice keeps the symbol read first in that order. A file is parsed when a symbol it may declare is first
+  /// asked for, when problems() or classNames() are, or in the App's idle time; what is found wrong in it is
+  /// logged then, and the outcome is the same as had every file been read at once.
   void loadFolder(const std::string& libraryDir);
-  /// Reads one file; false (with a log line naming it) when it is unreadable or not a library file.
+  /// Reads one file now; false (with a log line naming it) when it is unreadable or not a library file.
   bool loadFile(const std::string& path);
-  /// Every problem met while reading, one line each, as logged.
-  const std::vector<std::string>& problems() const { return problems_; }
+  /// Every problem met while reading, one line each, as logged, in reading order (all files are read first).
+  const std::vector<std::string>& problems() const;
+  /// Parses files not read yet, in reading order, while one's estimated cost still ends before `untilMs`
+  /// (Clock::wallMs); whether any are left.
+  bool readUntil(double untilMs);
+  /// Files not parsed yet.
+  bool filesUnread() const { return !unread_.empty(); }
 
-  bool has(const std::string& className) const { return symbols_.count(className) > 0; }
+  bool has(const std::string& className) const { return resolve(className) != nullptr; }
   /// The symbol's spec, or null.
   const SymbolSpec* find(const std::string& className) const;
   /// Every class name, sorted.
@@ -120,7 +130,15 @@ class Library {
  private:
   struct Entry {
     SymbolSpec spec;
+    // The place in reading order of the file that declared it.
+    std::size_t order = 0;
   };
+  /// The entry of a class name once every file that may declare it before the one found has been parsed.
+  Entry* resolve(const std::string& className) const;
+  void readAll() const;
+  bool parse(UnreadFiles::File file) const;
+  void add(std::vector<SymbolSpec>& specs, std::size_t order, std::vector<std::string>& found) const;
+  void report(std::size_t order, std::vector<std::string>& lines) const;
   Entry* entry(const std::string& className, const char* wanted);
   std::shared_ptr<DisplayObject> build(const std::string& className);
   /// Marks a class name as being built; false (logged once) when it is already, that is, it contains itself.
@@ -130,12 +148,25 @@ class Library {
   std::shared_ptr<DisplayObject> buildText(const SymbolSpec::Text& text);
   std::shared_ptr<BitmapData> picture(Entry& e);
   /// Adds the pictures of a symbol and of those inside it to the preload queue, each symbol once.
-  void queuePictures(const std::string& className, std::unordered_set<std::string>& seen);
+  void queuePictures(const std::string& className, std::unordered_set<std::string>& seen,
+                     std::deque<std::pair<std::string, double>>& queue);
+  /// Before the outermost build of a symbol made on its usual frame: decodes the pictures it will show, side
+  /// by side. Holding what it gives keeps them until the build has them.
+  std::vector<std::shared_ptr<BitmapData>> decodeFor(const std::string& className);
 
   std::string assetDir_;
   std::string language_ = "en";
-  std::unordered_map<std::string, Entry> symbols_;
-  std::vector<std::string> problems_;
+  // Parsing a file late changes nothing a caller could see, so the const look-ups may do it.
+  mutable std::unordered_map<std::string, Entry> symbols_;
+  // Class names found, once every file that may declare them earlier in reading order has been parsed.
+  mutable std::unordered_set<std::string> resolved_;
+  // Class names no file parsed or unread declares, until more files are taken.
+  mutable std::unordered_set<std::string> absent_;
+  mutable UnreadFiles unread_;
+  std::size_t nextOrder_ = 0;
+  // Problems by the place in reading order of the file they are about, and all of them in that order.
+  mutable std::map<std::size_t, std::vector<std::string>> problemsByFile_;
+  mutable std::vector<std::string> problems_;
   // Class names being built now, innermost last: a symbol that contains itself is cut off.
   std::vector<std::string> building_;
   PictureCache pictures_;

@@ -1,6 +1,11 @@
 #include "runtime/library/PictureCache.hpp"
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <thread>
 #include <iterator>
 
 #include "runtime/app/BuildInfo.hpp"
@@ -42,13 +47,58 @@ std::shared_ptr<BitmapData> PictureCache::get(const std::string& path, double de
     order_.splice(order_.begin(), order_, found->second);
     return slot.picture;
   }
-  auto picture = BitmapData::load(path, density);
+  SDL_Surface* early = start_ ? start_->take(path) : nullptr;
+  auto picture = early ? BitmapData::loaded(early, path, density) : BitmapData::load(path, density);
   if (!picture) return nullptr;
+  keep(std::move(key), picture);
+  return picture;
+}
+
+void PictureCache::keep(std::string key, const std::shared_ptr<BitmapData>& picture) {
   ++decodes_;
   order_.push_front(Slot{key, picture, screen_, false});
   slots_.emplace(std::move(key), order_.begin());
   trim();
-  return picture;
+}
+
+std::vector<std::shared_ptr<BitmapData>> PictureCache::getTogether(
+    const std::vector<std::pair<std::string, double>>& pictures) {
+  std::vector<std::size_t> missing;
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (!holds(pictures[i].first, pictures[i].second)) missing.push_back(i);
+  // Only the reading goes to the threads; what is made of it, and any complaint, stays on this one.
+  std::vector<SDL_Surface*> read(missing.size(), nullptr);
+  std::vector<std::size_t> toRead;
+  for (std::size_t m = 0; m < missing.size(); ++m)
+    if (!(read[m] = start_ ? start_->take(pictures[missing[m]].first) : nullptr)) toRead.push_back(m);
+  // SDL_image sets up its decoders on first use; done here, the threads find them ready.
+  if (toRead.size() > 1) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t t; (t = next++) < toRead.size();)
+        read[toRead[t]] = IMG_Load(pictures[missing[toRead[t]]].first.c_str());
+    };
+    std::size_t helpers = std::min<std::size_t>({toRead.size(), MAX_DECODE_THREADS, std::thread::hardware_concurrency()});
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
+    work();
+  }
+  std::vector<std::shared_ptr<BitmapData>> got;
+  std::size_t m = 0;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const auto& [path, density] = pictures[i];
+    SDL_Surface* surface = nullptr;
+    if (m < missing.size() && missing[m] == i) surface = read[m++];
+    if (surface && !holds(path, density)) {
+      got.push_back(BitmapData::loaded(surface, path, density));
+      keep(keyOf(path, density), got.back());
+    } else {
+      if (surface) SDL_FreeSurface(surface);
+      got.push_back(get(path, density));
+    }
+  }
+  return got;
 }
 
 bool PictureCache::holds(const std::string& path, double density) const {

@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "runtime/display/BitmapData.hpp"
+#include "runtime/library/StartPictures.hpp"
 
 namespace rt {
 
@@ -32,6 +35,13 @@ class PictureCache {
   /// The picture of a file at a density: the one in memory, or decoded now; null (logged once) when the
   /// file is missing or unreadable. It belongs to the current screen from now on.
   std::shared_ptr<BitmapData> get(const std::string& path, double density);
+  /// Gets these pictures, as get() would one after the other, decoding those not in memory side by side on
+  /// up to MAX_DECODE_THREADS threads (this one among them). Holding what it gives keeps them from the
+  /// bound until they are shown.
+  std::vector<std::shared_ptr<BitmapData>> getTogether(const std::vector<std::pair<std::string, double>>& pictures);
+  static constexpr std::size_t MAX_DECODE_THREADS = 4;
+  /// Pictures decoded ahead at the start, taken from there when asked for (null: none).
+  void setStartPictures(StartPictures* start) { start_ = start; }
   /// Whether the picture is in memory now (asking does not count as a use).
   bool holds(const std::string& path, double density) const;
   /// Makes a picture in memory belong to the current screen, as a request would, without counting as a use;
@@ -70,6 +80,10 @@ class PictureCache {
   static std::string keyOf(const std::string& path, double density);
   Order::iterator erase(Order::iterator slot);
 
+  /// Holds a picture just decoded, for the current screen.
+  void keep(std::string key, const std::shared_ptr<BitmapData>& picture);
+
+  StartPictures* start_ = nullptr;
   std::size_t budget_;
   std::uint64_t decodes_ = 0;
   std::uint64_t screen_ = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "runtime/anim/Clock.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/display/Clip.hpp"
 #include "runtime/display/SimpleButton.hpp"
@@ -207,6 +208,61 @@ std::string withKeyFrame(const std::string& frame) {
 
 std::string nested(int depth, const std::string& inner = "1") {
   return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST_F(LibraryFiles, FilesAreParsedWhenTheirSymbolsAreAskedForWithTheOutcomeOfReadingThemAll) {
+  const std::vector<std::pair<std::string, std::string>> files{
+      {"a-first.json", R"({"symbols": {"Twice": {"kind": "clip", "frames": 2}}})"},
+      {"b-broken.json", "{\"symbols\": {\"Lost\": {\"kind\": \"clip\"},,}"},
+      {"c-late.json", R"({"symbols": {"Late": {"kind": "clip", "children": [{"name": "inner", "symbol": "Inner"}]},
+                         "Twice": {"kind": "button", "up": "Late"}}})"},
+      {"d-inner.json", R"({"symbols": {"Inner": {"kind": "clip", "frames": 3}}})"},
+      {"e-escaped.json", R"({"symbols": {"\u0045scaped": {"kind": "clip"}}})"},
+      {"f-never.json", R"({"symbols": {"Never": {"kind": "clip"}}})"}};
+  for (const auto& [name, text] : files) write(dir.path() / name, text);
+  // The same files read one by one, at once, in name order.
+  rt::test::TempDir none;
+  Library eager(none.str(), dir.str());
+  for (const auto& [name, text] : files) eager.loadFile((dir.path() / name).string());
+
+  Library lib(dir.str(), dir.str());
+  EXPECT_TRUE(lib.filesUnread());
+  auto late = lib.createClip("Late");
+  EXPECT_EQ(late->symbolName, "Late");
+  auto inner = std::dynamic_pointer_cast<Clip>(late->getChildByName("inner"));
+  ASSERT_NE(inner, nullptr) << "a symbol inside is read from its own file";
+  EXPECT_EQ(inner->totalFrames(), 3);
+  // Read ahead of its turn, c-late.json's Twice must still give way to a-first.json's.
+  ASSERT_NE(lib.find("Twice"), nullptr);
+  EXPECT_EQ(lib.find("Twice")->kind, rt::SymbolSpec::Kind::Clip);
+  EXPECT_EQ(lib.createClip("Twice")->totalFrames(), 2);
+  struct Case {
+    const char* name;
+    bool declared;
+  };
+  for (const Case& c : {Case{"Escaped", true}, Case{"Lost", false}, Case{"Nowhere", false}})
+    EXPECT_EQ(lib.has(c.name), c.declared) << c.name;
+  EXPECT_TRUE(lib.filesUnread()) << "f-never.json declares nothing asked for";
+
+  EXPECT_EQ(lib.problems(), eager.problems());
+  EXPECT_TRUE(anyProblemHas(lib, "b-broken.json: not valid JSON (line 1, column"));
+  EXPECT_TRUE(anyProblemHas(lib, "c-late.json: Twice: already declared in a-first.json; this one is ignored"));
+  EXPECT_FALSE(lib.filesUnread());
+  EXPECT_EQ(lib.classNames(), eager.classNames());
+}
+
+TEST_F(LibraryFiles, IdleTimeParsesTheFilesLeftInOrderWhileTimeLasts) {
+  write(dir.path() / "a.json", R"({"symbols": {"A": {"kind": "clip"}}})");
+  write(dir.path() / "b.json", R"({"symbols": {"B": {"kind": "clip"}, "A": {"kind": "button", "up": "B"}}})");
+  Library lib(dir.str(), dir.str());
+  EXPECT_TRUE(lib.readUntil(rt::Clock::wallMs() - 1)) << "no time: nothing parsed";
+  EXPECT_TRUE(lib.filesUnread());
+  EXPECT_FALSE(lib.readUntil(rt::Clock::wallMs() + 1000));
+  EXPECT_FALSE(lib.filesUnread());
+  ASSERT_NE(lib.find("A"), nullptr);
+  EXPECT_EQ(lib.find("A")->kind, rt::SymbolSpec::Kind::Clip);
+  ASSERT_EQ(lib.problems().size(), 1u);
+  EXPECT_EQ(lib.problems()[0], "b.json: A: already declared in a.json; this one is ignored");
 }
 
 TEST_F(LibraryFiles, FilesTheReaderCannotTakeAreSkippedByNameAndTheRestLoads) {

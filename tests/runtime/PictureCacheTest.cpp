@@ -153,6 +153,43 @@ TEST(PictureCache, AMissingPictureLogsOnceAndGivesAnEmptyBitmap) {
   EXPECT_EQ(lib.pictures().decodes(), 0u);
 }
 
+TEST(PictureCache, PicturesDecodedTogetherAreTheOnesGetGivesOneByOne) {
+  PictureFiles files;
+  rt::PictureCache cache;
+  auto held = cache.get(files.picturePath(2), 1);
+  const std::string lost = files.str() + "/art/pics/lost.png";
+  struct Case {
+    std::string path;
+    std::uint32_t colour;  // 0: no picture
+  };
+  const std::vector<Case> cases{{files.picturePath(1), PictureFiles::colour(1)},
+                                {files.picturePath(3), PictureFiles::colour(3)},
+                                {lost, 0},
+                                {files.picturePath(1), PictureFiles::colour(1)},
+                                {files.picturePath(2), PictureFiles::colour(2)},
+                                {files.picturePath(4), PictureFiles::colour(4)}};
+  std::vector<std::pair<std::string, double>> wanted;
+  for (const Case& c : cases) wanted.emplace_back(c.path, 1);
+  testing::internal::CaptureStderr();
+  auto got = cache.getTogether(wanted);
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(got.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].path);
+    if (!cases[i].colour) {
+      EXPECT_EQ(got[i], nullptr);
+      continue;
+    }
+    ASSERT_NE(got[i], nullptr);
+    EXPECT_EQ(got[i]->pixel(3, 3), cases[i].colour);
+    EXPECT_EQ(got[i], cache.get(cases[i].path, 1)) << "the cache holds the very picture it gave";
+  }
+  EXPECT_EQ(got[4], held) << "a picture in memory is not decoded again";
+  EXPECT_EQ(cache.decodes(), 4u) << "P2 before, then P1, P3 and P4 once each";
+  EXPECT_EQ(cache.size(), 4u);
+  EXPECT_NE(err.find("cannot load picture " + lost), std::string::npos) << err;
+}
+
 /// A little stage of the PictureFiles' pictures drawn by a headless renderer, which keeps textures as a
 /// window's renderer does.
 class PictureMemory : public ::testing::Test {
