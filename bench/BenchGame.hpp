@@ -18,8 +18,22 @@
 #include "runtime/anim/Clock.hpp"
 #include "runtime/app/App.hpp"
 #include "runtime/app/InputRouter.hpp"
+#include "runtime/display/Container.hpp"
 
 namespace bench {
+
+/// The first shown object of a name under `root`, depth first, not looking inside hidden ones; null when none.
+inline std::shared_ptr<rt::DisplayObject> findShown(const std::shared_ptr<rt::DisplayObject>& root,
+                                                    const std::string& name) {
+  auto* container = dynamic_cast<rt::Container*>(root.get());
+  if (!container) return nullptr;
+  for (const auto& child : container->children()) {
+    if (!child->visible) continue;
+    if (child->name == name) return child;
+    if (auto found = findShown(child, name)) return found;
+  }
+  return nullptr;
+}
 
 /// Resident memory of the process in MiB.
 inline double residentMib() {

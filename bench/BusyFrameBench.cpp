@@ -26,17 +26,6 @@ namespace {
 
 double nowMs() { return rt::Clock::wallMs(); }
 
-std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayObject>& root, const std::string& name) {
-  auto* container = dynamic_cast<rt::Container*>(root.get());
-  if (!container) return nullptr;
-  for (const auto& child : container->children()) {
-    if (!child->visible) continue;
-    if (child->name == name) return child;
-    if (auto found = findNamed(child, name)) return found;
-  }
-  return nullptr;
-}
-
 /// A screen reached by navigation keys (and taps on named objects), then a gesture repeated every frame.
 struct Busy {
   const char* label;
@@ -83,7 +72,7 @@ void BM_BusyFrames(benchmark::State& state, const Busy& busy) {
       for (int i = 0; i < 30; ++i) frame();
     }
     for (const std::string& name : busy.taps) {
-      if (auto object = findNamed(app.stagePtr(), name)) bench::tap(app, *object, [&] { frame(); });
+      if (auto object = bench::findShown(app.stagePtr(), name)) bench::tap(app, *object, [&] { frame(); });
       for (int i = 0; i < 60; ++i) frame();
     }
     if (busy.zoom != 1) app.input().zoom(busy.zoom, {640, 384});

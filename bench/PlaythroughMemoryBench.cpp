@@ -89,11 +89,11 @@ class Playthrough {
     tap(*quiz->table_mc->levelBtnVec[0]);
     wait(900);
     for (int q = 0; q < 5; ++q) {
-      auto option = findNamed(app_->stagePtr(), "option1_btn");
+      auto option = bench::findShown(app_->stagePtr(), "option1_btn");
       if (!option) return false;
       tap(*option);
       wait(1200);
-      if (auto close = findNamed(app_->stagePtr(), "close_btn")) tap(*close);
+      if (auto close = bench::findShown(app_->stagePtr(), "close_btn")) tap(*close);
       wait(2100);
     }
     return true;
@@ -121,21 +121,9 @@ class Playthrough {
   void wait(double ms) { bench::wait(ms, [this] { frame(); }); }
   void tap(const rt::DisplayObject& object) { bench::tap(*app_, object, [this] { frame(); }); }
   rt::DisplayObject* current() {
-    auto found = findNamed(app_->stagePtr(), "sceneMain");
+    auto found = bench::findShown(app_->stagePtr(), "sceneMain");
     auto* switcher = dynamic_cast<durar::ZOVa_SceneMain*>(found.get());
     return switcher ? switcher->tempContainer.get() : nullptr;
-  }
-  /// The first visible object of a name under `root`, depth first.
-  static std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayObject>& root,
-                                                      const std::string& name) {
-    auto* container = dynamic_cast<rt::Container*>(root.get());
-    if (!container) return nullptr;
-    for (const auto& child : container->children()) {
-      if (!child->visible) continue;
-      if (child->name == name) return child;
-      if (auto found = findNamed(child, name)) return found;
-    }
-    return nullptr;
   }
 
   bool window_;

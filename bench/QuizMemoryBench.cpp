@@ -62,18 +62,6 @@ double heapMib() {
   return double(mallinfo2().uordblks) / (1 << 20);
 }
 
-/// The first object of a name under `root`, depth first; null when there is none.
-std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayObject>& root,
-                                             const std::string& name) {
-  auto* container = dynamic_cast<rt::Container*>(root.get());
-  if (!container) return nullptr;
-  for (const auto& child : container->children()) {
-    if (child->name == name && child->visible) return child;
-    if (auto found = findNamed(child, name)) return found;
-  }
-  return nullptr;
-}
-
 class QuizRun {
  public:
   QuizRun() : run_(true, "durar-quiz-bench"), app_(&run_.app()) {
@@ -106,18 +94,18 @@ class QuizRun {
       if (frame < 1 || frame > int(level->answerAry.size())) return false;
       const int right = level->answerAry[frame - 1];
       const bool wrong = !pass && (q == 1 || q == 3);
-      auto option = findNamed(level, "option" + std::to_string(wrong ? right % 3 + 1 : right) + "_btn");
+      auto option = bench::findShown(level, "option" + std::to_string(wrong ? right % 3 + 1 : right) + "_btn");
       if (!option) return false;
       tap(*option);
       wait(1200);
-      auto close = findNamed(level, "close_btn");
+      auto close = bench::findShown(level, "close_btn");
       if (!close) return false;
       tap(*close);
       wait(2100);
     }
     if (shell->state() != durar::QuizA::State::Board) return false;
     wait(1500);
-    auto back = findNamed(shell->content_mc, "previous_btn");
+    auto back = bench::findShown(shell->content_mc, "previous_btn");
     if (!back) return false;
     tap(*back);
     wait(900);
@@ -135,7 +123,7 @@ class QuizRun {
 
  private:
   durar::ZOVa_SceneMain* findSwitcher() {
-    auto found = findNamed(app_->stagePtr(), "sceneMain");
+    auto found = bench::findShown(app_->stagePtr(), "sceneMain");
     return dynamic_cast<durar::ZOVa_SceneMain*>(found.get());
   }
   static void go(const std::string& key) { bench::GameRun::go(key); }
