@@ -131,6 +131,7 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view)
 
 WindowRenderer::~WindowRenderer() {
   canvas_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -149,13 +150,54 @@ void WindowRenderer::windowResized(int, int) {
   refreshSize();
 }
 
-void WindowRenderer::renderStage(const Stage& stage) {
+void WindowRenderer::renderStage(const Stage& stage) { drawFrame(stage, true); }
+
+void WindowRenderer::renderChanged(const Stage& stage) { drawFrame(stage, false); }
+
+SDL_Texture* WindowRenderer::frameTarget() {
+  if (backend_ == "software") return nullptr;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (frame_ && (outW != frameW_ || outH != frameH_)) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+  }
+  if (!frame_ && outW > 0 && outH > 0) {
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
+    if (!frame_) {
+      logOnce("render:target", std::string("cannot keep the frame in a texture; drawing whole frames: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    frameW_ = outW, frameH_ = outH;
+    kept_.forget();
+  }
+  return frame_;
+}
+
+void WindowRenderer::drawFrame(const Stage& stage, bool whole) {
   refreshSize();
   lastStage_ = stage.weak_from_this();
+  SDL_Texture* target = frameTarget();
+  // A GPU renderer's back buffer holds nothing certain after a present: without a target of its own every
+  // frame is whole.
+  bool kept = backend_ == "software" || (target && SDL_SetRenderTarget(renderer_, target) == 0);
+  kept_.draw(*canvas_, renderer_, stage, deviceBox_, view_, whole || !kept);
+  if (!target || !kept) {
+    if (!kept) kept_.forget();
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, stage.background.r(), stage.background.g(), stage.background.b(), 255);
-  SDL_RenderClear(renderer_);
-  canvas_->drawStage(stage, deviceBox_, view_);
+  SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+}
+
+void WindowRenderer::texturesLost() {
+  canvas_->dropTextures();
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  kept_.forget();
 }
 
 void WindowRenderer::present() { SDL_RenderPresent(renderer_); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/render/KeptFrame.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "runtime/render/SdlCanvas.hpp"
 
@@ -23,6 +24,9 @@ class WindowRenderer : public Renderer {
   ~WindowRenderer() override;
 
   void renderStage(const Stage& stage) override;
+  /// On a GPU renderer the frame is kept in a target texture and copied to the window; SDL's software
+  /// renderer keeps it in the window's own surface.
+  void renderChanged(const Stage& stage) override;
   void present() override;
   /// Draws the last stage again and reads back its letterboxed area, scaled to the view's size.
   std::shared_ptr<BitmapData> snapshot() override;
@@ -45,11 +49,15 @@ class WindowRenderer : public Renderer {
   /// Whether the machine has a GPU device node under `devDir` (a DRM folder or NVIDIA's nodes). Without one,
   /// GL would be drawn on the CPU: auto then draws in software without trying GL.
   static bool hasGpuDevice(const std::string& devDir = "/dev");
-  void texturesLost() override { canvas_->dropTextures(); }
+  void texturesLost() override;
+  const KeptFrame& keptFrame() const { return kept_; }
   std::size_t textureBytes() const override { return canvas_->textureBytes(); }
 
  private:
   void refreshSize();
+  void drawFrame(const Stage& stage, bool whole);
+  // The target texture the frame is kept in, of the output's size; null where the window surface keeps it.
+  SDL_Texture* frameTarget();
   SDL_Window* openWindow(const WindowSettings& settings);
   Rect view_;
   bool ownsVideo_ = false;
@@ -59,6 +67,9 @@ class WindowRenderer : public Renderer {
   std::string backend_, glRenderer_;
   Letterbox windowBox_, deviceBox_;
   std::weak_ptr<const EventDispatcher> lastStage_;
+  KeptFrame kept_;
+  SDL_Texture* frame_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
 };
 
 }  // namespace rt
