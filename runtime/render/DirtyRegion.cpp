@@ -92,6 +92,26 @@ std::vector<SDL_Rect> DirtyRegion::merged(std::vector<SDL_Rect> rects, std::size
   return rects;
 }
 
+bool DirtyRegion::holdWhole(std::vector<SDL_Rect>& rects, const std::vector<DrawList::Op>& ops) {
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    bool grown = false;
+    for (const DrawList::Op& op : ops) {
+      if (!op.wholeOnly) continue;
+      for (SDL_Rect& r : rects) {
+        SDL_Rect both, u;
+        if (!SDL_IntersectRect(&r, &op.box, &both) || (both.w == op.box.w && both.h == op.box.h)) continue;
+        SDL_UnionRect(&r, &op.box, &u);
+        r = u;
+        grown = true;
+      }
+    }
+    if (!grown) return true;
+    rects = merged(std::move(rects));
+  }
+  return false;
+}
+
 long long DirtyRegion::area(const std::vector<SDL_Rect>& rects) {
   long long sum = 0;
   for (const SDL_Rect& r : rects) sum += areaOf(r);

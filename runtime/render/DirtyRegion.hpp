@@ -17,6 +17,9 @@ class DirtyRegion {
   /// Merges rectangles that overlap or lie so close that one box costs little more than the two, and all of
   /// them into one box past `most` of them.
   static std::vector<SDL_Rect> merged(std::vector<SDL_Rect> rects, std::size_t most = 6);
+  /// Grows the rectangles until none cuts through a draw of `ops` that is right only when drawn whole.
+  /// False when that does not settle in a few rounds (draw the whole frame then).
+  static bool holdWhole(std::vector<SDL_Rect>& rects, const std::vector<DrawList::Op>& ops);
   static long long area(const std::vector<SDL_Rect>& rects);
 };
 

@@ -32,14 +32,15 @@ constexpr double kSpill = 2;
 
 }  // namespace
 
-void DrawList::begin(const Matrix& stageToDevice, const SDL_Rect& bounds) {
+void DrawList::begin(const Matrix& stageToDevice, const SDL_Rect& bounds, bool software) {
+  software_ = software;
   stageToDevice_ = stageToDevice;
   bounds_ = bounds;
   clips_.assign(1, bounds);
   ops_.clear();
 }
 
-void DrawList::add(std::uint64_t key, double l, double t, double r, double b) {
+void DrawList::add(std::uint64_t key, double l, double t, double r, double b, bool wholeOnly) {
   const SDL_Rect& clip = clips_.back();
   if (clip.w <= 0 || clip.h <= 0 || !(l <= r) || !(t <= b)) return;
   constexpr double kLimit = 1 << 28;
@@ -52,7 +53,7 @@ void DrawList::add(std::uint64_t key, double l, double t, double r, double b) {
   Hash h;
   h.word(key);
   h.rect(clip);  // a clip edge may cut through what is drawn
-  ops_.push_back({h.h, cut});
+  ops_.push_back({h.h, cut, wholeOnly});
 }
 
 void DrawList::fillTriangles(std::span<const Point> vertices, std::span<const int> indices, Color color,
@@ -83,7 +84,10 @@ void DrawList::drawBitmap(const BitmapData& picture, const Matrix& toDevice, dou
   h.word(smoothing);
   h.number(picture.width()), h.number(picture.height());
   Rect box = toDevice.mapRect({0, 0, picture.width(), picture.height()});
-  add(h.h, box.x, box.y, box.right(), box.bottom());
+  const bool upright = toDevice.b == 0 && toDevice.c == 0;
+  const bool stretched = std::abs(toDevice.a * picture.width() - picture.pixelWidth()) > 1e-9 ||
+                         std::abs(toDevice.d * picture.height() - picture.pixelHeight()) > 1e-9;
+  add(h.h, box.x, box.y, box.right(), box.bottom(), software_ && upright && stretched);
 }
 
 void DrawList::pushClip(const Rect& deviceRect) {

@@ -17,13 +17,17 @@ class DrawList : public Canvas {
   struct Op {
     std::uint64_t key = 0;
     SDL_Rect box{0, 0, 0, 0};
+    /// Drawn right only whole: a clip cutting through it changes its pixels inside the clip too.
+    bool wholeOnly = false;
     bool operator==(const Op& o) const {
       return key == o.key && box.x == o.box.x && box.y == o.box.y && box.w == o.box.w && box.h == o.box.h;
     }
   };
 
-  /// Starts a new list: nothing drawn outside `bounds`, masks mapped through `stageToDevice`.
-  void begin(const Matrix& stageToDevice, const SDL_Rect& bounds);
+  /// Starts a new list: nothing drawn outside `bounds`, masks mapped through `stageToDevice`. `software`:
+  /// the list is of SDL's software renderer, which stretches an upright picture from where the clip cuts
+  /// it, so that a clip through it moves its samples.
+  void begin(const Matrix& stageToDevice, const SDL_Rect& bounds, bool software);
   const std::vector<Op>& ops() const { return ops_; }
   const SDL_Rect& bounds() const { return clips_.empty() ? bounds_ : clips_.front(); }
 
@@ -37,11 +41,12 @@ class DrawList : public Canvas {
 
  private:
   // Adds an op touching at most the box of `l, t, r, b` (device pixels), cut to the clip in force.
-  void add(std::uint64_t key, double l, double t, double r, double b);
+  void add(std::uint64_t key, double l, double t, double r, double b, bool wholeOnly = false);
   Matrix stageToDevice_;
   SDL_Rect bounds_{0, 0, 0, 0};
   std::vector<SDL_Rect> clips_;
   std::vector<Op> ops_;
+  bool software_ = false;
 };
 
 }  // namespace rt

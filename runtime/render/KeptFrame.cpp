@@ -12,14 +12,14 @@ void KeptFrame::draw(SdlCanvas& canvas, SDL_Renderer* renderer, const Stage& sta
   SDL_GetRendererOutputSize(renderer, &outW, &outH);
   const SDL_Rect bounds = canvas.frameBounds(box, view);
   const Matrix toDevice = box.stageToWindow();
-  next_.begin(toDevice, bounds);
+  next_.begin(toDevice, bounds, canvas.software());
   stage.render(next_, toDevice, 1.0);
   const SDL_Rect& before = last_.bounds();
   whole = whole || !valid_ || outW != outW_ || outH != outH_ || stage.background.rgb != background_ ||
           before.x != bounds.x || before.y != bounds.y || before.w != bounds.w || before.h != bounds.h;
   if (!whole) {
     drawn_ = DirtyRegion::between(last_.ops(), next_.ops());
-    whole = double(DirtyRegion::area(drawn_)) > WHOLE_SHARE * double(bounds.w) * double(bounds.h);
+    whole = !DirtyRegion::holdWhole(drawn_, next_.ops()) || double(DirtyRegion::area(drawn_)) > WHOLE_SHARE * double(bounds.w) * double(bounds.h);
   }
   const Color bg = stage.background;
   SDL_SetRenderDrawColor(renderer, bg.r(), bg.g(), bg.b(), 255);

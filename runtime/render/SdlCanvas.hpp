@@ -57,6 +57,8 @@ class SdlCanvas : public Canvas {
   void pushClip(const Rect& deviceRect) override;
   void popClip() override;
   Matrix stageToDevice() const override { return stageToDevice_; }
+  /// Whether it draws through SDL's software renderer.
+  bool software() const { return software_; }
 
   /// The device rectangle drawing is clipped to now; empty when everything is clipped away.
   SDL_Rect currentClip() const { return clips_.empty() ? SDL_Rect{0, 0, 0, 0} : clips_.back(); }

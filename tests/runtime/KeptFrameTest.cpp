@@ -46,7 +46,7 @@ std::shared_ptr<BitmapData> gradient(int w, int h) {
 struct Scene {
   std::shared_ptr<Stage> stage = std::make_shared<Stage>(320, 240);
   std::shared_ptr<Shape> backdrop = std::make_shared<Shape>(), star = std::make_shared<Shape>();
-  std::shared_ptr<Bitmap> glider, fader, turner;
+  std::shared_ptr<Bitmap> still, glider, fader, turner;
   std::shared_ptr<Container> window = std::make_shared<Container>();
   std::shared_ptr<Shape> windowMask = std::make_shared<Shape>(), blinker = std::make_shared<Shape>();
   std::shared_ptr<Shape> left = std::make_shared<Shape>(), right = std::make_shared<Shape>();
@@ -57,6 +57,10 @@ struct Scene {
     backdrop->graphics().drawRoundRect(10, 10, 300, 220, 30);
     stage->addChild(backdrop);
     auto picture = gradient(40, 30);
+    // A stretched picture that never changes, crossed by the glider: the changed parts cut through it.
+    still = std::make_shared<Bitmap>(gradient(100, 110));
+    still->x = 55.5, still->y = 12.8, still->scaleX = still->scaleY = 0.85;
+    stage->addChild(still);
     glider = std::make_shared<Bitmap>(picture);
     glider->scaleX = 1.5, glider->scaleY = 1.25;
     stage->addChild(glider);
@@ -272,7 +276,7 @@ TEST(KeptFrame, InAWindowOnEachRendererTheFramesMatchWholeOnes) {
       whole->present();
       partial += !static_cast<rt::WindowRenderer&>(*kept).keptFrame().lastWasWhole();
     }
-    EXPECT_GT(partial, 12);
+    EXPECT_GT(partial, 3);
   }
 }
 
