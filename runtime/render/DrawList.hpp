@@ -24,9 +24,10 @@ class DrawList : public Canvas {
     }
   };
 
-  /// Starts a new list: nothing drawn outside `bounds`, masks mapped through `stageToDevice`. `software`:
-  /// the list is of SDL's software renderer, which stretches an upright picture from where the clip cuts
-  /// it, so that a clip through it moves its samples.
+  /// Starts a new list: nothing drawn outside `bounds`, masks mapped through `stageToDevice`. A clip cutting
+  /// through a picture may move its samples: on SDL's software renderer (`software`), which stretches an
+  /// upright picture from where the clip cuts it, for stretched upright pictures; on GL (llvmpipe sets up
+  /// a clipped triangle at another precision), for every picture not copied pixel for pixel.
   void begin(const Matrix& stageToDevice, const SDL_Rect& bounds, bool software);
   const std::vector<Op>& ops() const { return ops_; }
   const SDL_Rect& bounds() const { return clips_.empty() ? bounds_ : clips_.front(); }

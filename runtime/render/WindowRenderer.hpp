@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/render/KeptFrame.hpp"
 #include "runtime/render/Renderer.hpp"
@@ -24,9 +25,14 @@ class WindowRenderer : public Renderer {
   ~WindowRenderer() override;
 
   void renderStage(const Stage& stage) override;
-  /// On a GPU renderer the frame is kept in a target texture and copied to the window; SDL's software
-  /// renderer keeps it in the window's own surface.
+  /// SDL's software renderer keeps the frame in the window's own surface. GL drawn on the CPU keeps it in
+  /// the back buffer where the driver can show part of it without a swap (GLX_MESA_copy_sub_buffer): only
+  /// the changed rectangles are drawn and shown. Elsewhere the frame is kept in a target texture, copied
+  /// whole to the window each frame.
   void renderChanged(const Stage& stage) override;
+  /// Where the frame is kept between frames.
+  enum class Keeping { WindowSurface, BackBuffer, TargetTexture };
+  Keeping keeping() const { return keeping_; }
   void present() override;
   /// Draws the last stage again and reads back its letterboxed area, scaled to the view's size.
   std::shared_ptr<BitmapData> snapshot() override;
@@ -58,6 +64,8 @@ class WindowRenderer : public Renderer {
   void drawFrame(const Stage& stage, bool whole);
   // The target texture the frame is kept in, of the output's size; null where the window surface keeps it.
   SDL_Texture* frameTarget();
+  // Looks up glXCopySubBufferMESA where the GL renderer draws on the CPU through GLX.
+  bool findSubBufferCopy();
   SDL_Window* openWindow(const WindowSettings& settings);
   Rect view_;
   bool ownsVideo_ = false;
@@ -70,6 +78,14 @@ class WindowRenderer : public Renderer {
   KeptFrame kept_;
   SDL_Texture* frame_ = nullptr;
   int frameW_ = 0, frameH_ = 0;
+  Keeping keeping_ = Keeping::WindowSurface;
+  // For the back buffer: the GLX calls, and the rectangles drawn since the last present.
+  using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+  CopySubBuffer copySubBuffer_ = nullptr;
+  void* glxDisplay_ = nullptr;
+  unsigned long glxDrawable_ = 0;
+  void* glContext_ = nullptr;
+  std::vector<SDL_Rect> unshown_;
 };
 
 }  // namespace rt

@@ -17,6 +17,7 @@
 #include "runtime/render/DirtyRegion.hpp"
 #include "runtime/render/HeadlessRenderer.hpp"
 #include "runtime/render/WindowRenderer.hpp"
+#include "tests/support/PrivateX.hpp"
 
 namespace {
 
@@ -278,6 +279,53 @@ TEST(KeptFrame, InAWindowOnEachRendererTheFramesMatchWholeOnes) {
     }
     EXPECT_GT(partial, 3);
   }
+}
+
+TEST(KeptFrame, GlDrawnOnTheCpuShowsOnlyTheChangedPartsAndTheWindowMatchesWholeFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL libraries leak on unload; the plain build runs this";
+#endif
+  rt::test::PrivateX x;
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
+  ScopedEnv display("DISPLAY", x.display().c_str()), driver("SDL_VIDEODRIVER", "x11"),
+      named("SDL_RENDER_DRIVER", "opengl");
+  rt::Renderer::WindowSettings settings;
+  settings.width = 400, settings.height = 240;
+  std::unique_ptr<rt::Renderer> kept, whole;
+  try {
+    kept = rt::Renderer::createWindow(settings, 320, 240);
+    whole = rt::Renderer::createWindow(settings, 320, 240);
+  } catch (const rt::WindowError& e) {
+    GTEST_SKIP() << e.what();
+  }
+  auto& window = static_cast<rt::WindowRenderer&>(*kept);
+  if (window.keeping() != rt::WindowRenderer::Keeping::BackBuffer)
+    GTEST_SKIP() << "GL here is not drawn on the CPU through GLX: " << window.glRenderer();
+  // Side by side, so that what the server shows of one is not the other's. What is copied to a window not
+  // yet mapped is lost (a game's window gets an expose then, and draws whole).
+  SDL_SetWindowPosition(kept->window(), 0, 0);
+  SDL_SetWindowPosition(whole->window(), 0, 240);
+  for (int i = 0; i < 25; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(20);
+  }
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  Scene scene;
+  int partial = 0;
+  for (int n = 0; n < 24; ++n) {
+    SCOPED_TRACE("frame " + std::to_string(n));
+    scene.frame(n);
+    kept->renderChanged(*scene.stage);
+    kept->present();
+    whole->renderStage(*scene.stage);
+    auto want = backBuffer(*whole);
+    whole->present();
+    auto got = rt::test::PrivateX::shown(kept->window(), 400, 240);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i] & 0xFFFFFF) << "at " << i % 400 << "," << i / 400;
+    partial += !window.keptFrame().lastWasWhole();
+  }
+  EXPECT_GT(partial, 3);
 }
 
 }  // namespace
