@@ -64,7 +64,8 @@ std::vector<SDL_Rect> DirtyRegion::between(const std::vector<DrawList::Op>& befo
 
 std::vector<SDL_Rect> DirtyRegion::merged(std::vector<SDL_Rect> rects, std::size_t most) {
   std::erase_if(rects, [](const SDL_Rect& r) { return areaOf(r) == 0; });
-  // Two rectangles become their box when it is at most this much larger than the two together.
+  // Two rectangles become their box when it is at most this much larger than the two together: each
+  // rectangle costs a walk of the tree, each pixel its drawing.
   constexpr double kSlack = 1.3;
   std::vector<SDL_Rect> out;
   for (SDL_Rect r : rects) {
@@ -73,7 +74,8 @@ std::vector<SDL_Rect> DirtyRegion::merged(std::vector<SDL_Rect> rects, std::size
       joined = false;
       for (std::size_t j = 0; j < out.size(); ++j) {
         SDL_Rect u = unite(r, out[j]);
-        if (SDL_HasIntersection(&r, &out[j]) || double(areaOf(u)) <= kSlack * double(areaOf(r) + areaOf(out[j]))) {
+        // Overlapping ones may stay apart: the second clears and draws their overlap again.
+        if (double(areaOf(u)) <= kSlack * double(areaOf(r) + areaOf(out[j]))) {
           r = u;
           out.erase(out.begin() + long(j));
           joined = true;

@@ -14,9 +14,8 @@ namespace rt {
 class DirtyRegion {
  public:
   static std::vector<SDL_Rect> between(const std::vector<DrawList::Op>& before, const std::vector<DrawList::Op>& after);
-  /// Merges rectangles that overlap or lie so close that one box costs little more than the two, and all of
-  /// them into one box past `most` of them.
-  static std::vector<SDL_Rect> merged(std::vector<SDL_Rect> rects, std::size_t most = 6);
+  /// Merges rectangles whose box costs little more than the two, and all of them into one box past `most`.
+  static std::vector<SDL_Rect> merged(std::vector<SDL_Rect> rects, std::size_t most = 8);
   /// Grows the rectangles until none cuts through a draw of `ops` that is right only when drawn whole.
   /// False when that does not settle in a few rounds (draw the whole frame then).
   static bool holdWhole(std::vector<SDL_Rect>& rects, const std::vector<DrawList::Op>& ops);

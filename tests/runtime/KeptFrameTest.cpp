@@ -205,10 +205,11 @@ TEST(KeptFrame, NearbyRectanglesMergeAndFarOnesStayApart) {
       {"overlapping", {{0, 0, 10, 10}, {5, 5, 10, 10}}, 1, 225},
       {"side by side", {{0, 0, 10, 10}, {10, 0, 10, 10}}, 1, 200},
       {"far apart", {{0, 0, 10, 10}, {100, 100, 10, 10}}, 2, 200},
+      {"crossing, with a box much larger than both", {{0, 0, 100, 10}, {0, 0, 10, 100}}, 2, 2000},
       {"a chain joined by its last link", {{0, 0, 10, 10}, {40, 0, 10, 10}, {8, 0, 34, 10}}, 1, 500},
       {"empty ones dropped", {{0, 0, 0, 10}, {3, 3, 5, 0}}, 0, 0},
       {"too many become one box", {{0, 0, 1, 1}, {50, 0, 1, 1}, {100, 0, 1, 1}, {150, 0, 1, 1}, {200, 0, 1, 1},
-                                   {250, 0, 1, 1}, {300, 0, 1, 1}}, 1, 301},
+                                   {250, 0, 1, 1}, {300, 0, 1, 1}, {350, 0, 1, 1}, {400, 0, 1, 1}}, 1, 401},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
