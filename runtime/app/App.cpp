@@ -167,8 +167,11 @@ bool App::presentIfChanged() {
   recordFrame(nextRecord_);
   if (!invalidated_ && nextRecord_ == shownRecord_) return false;
   std::swap(shownRecord_, nextRecord_);
+  // Only what changed is drawn again, unless the window may have lost what it showed.
+  if (invalidated_) renderer_->renderStage(*stage_);
+  else renderer_->renderChanged(*stage_);
+  renderer_->present();
   invalidated_ = false;
-  render();
   ++presentedFrames_;
   return true;
 }

@@ -36,10 +36,12 @@ HeadlessRenderer::~HeadlessRenderer() {
 }
 
 void HeadlessRenderer::renderStage(const Stage& stage) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, stage.background.r(), stage.background.g(), stage.background.b(), 255);
-  SDL_RenderClear(renderer_);
-  canvas_->drawStage(stage, letterbox(), view_);
+  kept_.draw(*canvas_, renderer_, stage, letterbox(), view_, true);
+  SDL_RenderFlush(renderer_);
+}
+
+void HeadlessRenderer::renderChanged(const Stage& stage) {
+  kept_.draw(*canvas_, renderer_, stage, letterbox(), view_, false);
   SDL_RenderFlush(renderer_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "runtime/render/KeptFrame.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "runtime/render/SdlCanvas.hpp"
 
@@ -18,6 +19,7 @@ class HeadlessRenderer : public Renderer {
   ~HeadlessRenderer() override;
 
   void renderStage(const Stage& stage) override;
+  void renderChanged(const Stage& stage) override;
   void present() override {}
   std::shared_ptr<BitmapData> snapshot() override;
   std::shared_ptr<BitmapData> drawToBitmap(const DisplayObject& object, double scale = 1) override;
@@ -30,7 +32,11 @@ class HeadlessRenderer : public Renderer {
   SDL_Renderer* sdlRenderer() const override { return renderer_; }
   std::string backendName() const override { return "software"; }
   SdlCanvas& canvas() { return *canvas_; }
-  void texturesLost() override { canvas_->dropTextures(); }
+  void texturesLost() override {
+    canvas_->dropTextures();
+    kept_.forget();
+  }
+  const KeptFrame& keptFrame() const { return kept_; }
   std::size_t textureBytes() const override { return canvas_->textureBytes(); }
 
  private:
@@ -38,6 +44,7 @@ class HeadlessRenderer : public Renderer {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
+  KeptFrame kept_;
 };
 
 }  // namespace rt

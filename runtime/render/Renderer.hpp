@@ -46,6 +46,9 @@ class Renderer {
 
   /// Clears to the stage's background (bars included) and draws what of the stage lies in the view.
   virtual void renderStage(const Stage& stage) = 0;
+  /// The same picture, drawn only where it differs from the last frame drawn (by either call) where the
+  /// renderer keeps its frame; a whole frame otherwise.
+  virtual void renderChanged(const Stage& stage) { renderStage(stage); }
   /// Shows the frame (window) or does nothing (headless).
   virtual void present() = 0;
   /// The last drawn frame at the view's size, as the player sees it.

@@ -198,6 +198,10 @@ void SdlCanvas::drawStage(const Stage& stage, const Letterbox& box) {
 }
 
 void SdlCanvas::drawStage(const Stage& stage, const Letterbox& box, const Rect& view) {
+  drawWithin(stage, box.stageToWindow(), frameBounds(box, view));
+}
+
+SDL_Rect SdlCanvas::frameBounds(const Letterbox& box, const Rect& view) const {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   SDL_Rect output{0, 0, outW, outH};
@@ -205,7 +209,10 @@ void SdlCanvas::drawStage(const Stage& stage, const Letterbox& box, const Rect& 
   SDL_Rect area = outwardRect({topLeft.x, topLeft.y, view.width * box.scale, view.height * box.scale});
   SDL_Rect bounds{0, 0, 0, 0};
   SDL_IntersectRect(&area, &output, &bounds);
-  Matrix toDevice = box.stageToWindow();
+  return bounds;
+}
+
+void SdlCanvas::drawWithin(const Stage& stage, const Matrix& toDevice, const SDL_Rect& bounds) {
   beginFrame(toDevice, bounds);
   stage.render(*this, toDevice, 1.0);
   endFrame();

@@ -41,6 +41,10 @@ class SdlCanvas : public Canvas {
   void drawStage(const Stage& stage, const Letterbox& box);
   /// The same, clipped to `view` (stage coordinates) instead: what lies off the stage but in view is drawn.
   void drawStage(const Stage& stage, const Letterbox& box, const Rect& view);
+  /// The device rectangle drawStage keeps its drawing in.
+  SDL_Rect frameBounds(const Letterbox& box, const Rect& view) const;
+  /// One frame of `stage` drawn over what is there, only within `bounds` (device pixels).
+  void drawWithin(const Stage& stage, const Matrix& stageToDevice, const SDL_Rect& bounds);
 
   /// Draws `object`'s subtree in its own space, scaled by `scale`, into a new picture the size of its bounds
   /// (density `scale`), through a software renderer of its own.
@@ -53,6 +57,8 @@ class SdlCanvas : public Canvas {
   void pushClip(const Rect& deviceRect) override;
   void popClip() override;
   Matrix stageToDevice() const override { return stageToDevice_; }
+  /// Whether it draws through SDL's software renderer.
+  bool software() const { return software_; }
 
   /// The device rectangle drawing is clipped to now; empty when everything is clipped away.
   SDL_Rect currentClip() const { return clips_.empty() ? SDL_Rect{0, 0, 0, 0} : clips_.back(); }

@@ -10,6 +10,7 @@
 
 #include "runtime/app/Log.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/render/DirtyRegion.hpp"
 
 namespace rt {
 
@@ -126,11 +127,35 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view)
   SDL_RendererInfo info;
   backend_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
   canvas_ = std::make_unique<SdlCanvas>(renderer_);
+  if (backend_ != "software") keeping_ = findSubBufferCopy() ? Keeping::BackBuffer : Keeping::TargetTexture;
   refreshSize();
+}
+
+bool WindowRenderer::findSubBufferCopy() {
+  // Swapping leaves the back buffer undefined and would need whole frames; copying part of it to the window
+  // keeps it. On a GPU that copy is not synchronised with the display: there the target texture serves.
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (!isSoftwareRasteriser(glRenderer_) || !video || std::string_view(video) != "x11") return false;
+  using Extensions = const char* (*)(void*, int);
+  using GetDisplay = void* (*)();
+  using GetDrawable = unsigned long (*)();
+  auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+  auto display = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  auto drawable = reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  copySubBuffer_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+  if (!extensions || !display || !drawable || !copySubBuffer_) return false;
+  // The renderer has just made its context current on this window (through GLX, not EGL, when these answer).
+  glxDisplay_ = display();
+  glxDrawable_ = drawable();
+  glContext_ = SDL_GL_GetCurrentContext();
+  const char* names = glxDisplay_ ? extensions(glxDisplay_, 0) : nullptr;
+  return names && glxDrawable_ != 0 && glContext_ && SDL_GL_GetCurrentWindow() == window_ &&
+         std::string_view(names).find("GLX_MESA_copy_sub_buffer") != std::string_view::npos;
 }
 
 WindowRenderer::~WindowRenderer() {
   canvas_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -149,16 +174,85 @@ void WindowRenderer::windowResized(int, int) {
   refreshSize();
 }
 
-void WindowRenderer::renderStage(const Stage& stage) {
-  refreshSize();
-  lastStage_ = stage.weak_from_this();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, stage.background.r(), stage.background.g(), stage.background.b(), 255);
-  SDL_RenderClear(renderer_);
-  canvas_->drawStage(stage, deviceBox_, view_);
+void WindowRenderer::renderStage(const Stage& stage) { drawFrame(stage, true); }
+
+void WindowRenderer::renderChanged(const Stage& stage) { drawFrame(stage, false); }
+
+SDL_Texture* WindowRenderer::frameTarget() {
+  if (keeping_ != Keeping::TargetTexture) return nullptr;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (frame_ && (outW != frameW_ || outH != frameH_)) {
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+  }
+  if (!frame_ && outW > 0 && outH > 0) {
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
+    if (!frame_) {
+      logOnce("render:target", std::string("cannot keep the frame in a texture; drawing whole frames: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    frameW_ = outW, frameH_ = outH;
+    kept_.forget();
+  }
+  return frame_;
 }
 
-void WindowRenderer::present() { SDL_RenderPresent(renderer_); }
+void WindowRenderer::drawFrame(const Stage& stage, bool whole) {
+  refreshSize();
+  lastStage_ = stage.weak_from_this();
+  SDL_Texture* target = frameTarget();
+  // A GPU renderer's back buffer holds nothing certain after a swap: without a target of its own every
+  // frame is whole.
+  bool kept = keeping_ != Keeping::TargetTexture || (target && SDL_SetRenderTarget(renderer_, target) == 0);
+  kept_.draw(*canvas_, renderer_, stage, deviceBox_, view_, whole || !kept);
+  if (keeping_ == Keeping::BackBuffer) {
+    if (kept_.lastWasWhole()) {
+      int outW = 0, outH = 0;
+      SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+      unshown_.assign(1, SDL_Rect{0, 0, outW, outH});  // the bars too
+    } else {
+      unshown_.insert(unshown_.end(), kept_.lastDrawn().begin(), kept_.lastDrawn().end());
+    }
+  }
+  if (!target || !kept) {
+    if (!kept) kept_.forget();
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+}
+
+void WindowRenderer::texturesLost() {
+  canvas_->dropTextures();
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  kept_.forget();
+}
+
+void WindowRenderer::present() {
+  if (keeping_ != Keeping::BackBuffer) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  if (SDL_GL_MakeCurrent(window_, glContext_) != 0) {
+    // Show the frame the ordinary way and start again whole.
+    SDL_RenderPresent(renderer_);
+    kept_.forget();
+    unshown_.clear();
+    return;
+  }
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  // GL counts rows from the bottom. The copy flushes GL itself.
+  for (const SDL_Rect& r : DirtyRegion::merged(std::move(unshown_)))
+    copySubBuffer_(glxDisplay_, glxDrawable_, r.x, outH - r.y - r.h, r.w, r.h);
+  unshown_.clear();
+}
 
 std::shared_ptr<BitmapData> WindowRenderer::snapshot() {
   int viewW = int(view_.width), viewH = int(view_.height);

@@ -2,7 +2,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "runtime/render/KeptFrame.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "runtime/render/SdlCanvas.hpp"
 
@@ -23,6 +25,14 @@ class WindowRenderer : public Renderer {
   ~WindowRenderer() override;
 
   void renderStage(const Stage& stage) override;
+  /// SDL's software renderer keeps the frame in the window's own surface. GL drawn on the CPU keeps it in
+  /// the back buffer where the driver can show part of it without a swap (GLX_MESA_copy_sub_buffer): only
+  /// the changed rectangles are drawn and shown. Elsewhere the frame is kept in a target texture, copied
+  /// whole to the window each frame.
+  void renderChanged(const Stage& stage) override;
+  /// Where the frame is kept between frames.
+  enum class Keeping { WindowSurface, BackBuffer, TargetTexture };
+  Keeping keeping() const { return keeping_; }
   void present() override;
   /// Draws the last stage again and reads back its letterboxed area, scaled to the view's size.
   std::shared_ptr<BitmapData> snapshot() override;
@@ -45,11 +55,17 @@ class WindowRenderer : public Renderer {
   /// Whether the machine has a GPU device node under `devDir` (a DRM folder or NVIDIA's nodes). Without one,
   /// GL would be drawn on the CPU: auto then draws in software without trying GL.
   static bool hasGpuDevice(const std::string& devDir = "/dev");
-  void texturesLost() override { canvas_->dropTextures(); }
+  void texturesLost() override;
+  const KeptFrame& keptFrame() const { return kept_; }
   std::size_t textureBytes() const override { return canvas_->textureBytes(); }
 
  private:
   void refreshSize();
+  void drawFrame(const Stage& stage, bool whole);
+  // The target texture the frame is kept in, of the output's size; null where the window surface keeps it.
+  SDL_Texture* frameTarget();
+  // Looks up glXCopySubBufferMESA where the GL renderer draws on the CPU through GLX.
+  bool findSubBufferCopy();
   SDL_Window* openWindow(const WindowSettings& settings);
   Rect view_;
   bool ownsVideo_ = false;
@@ -59,6 +75,17 @@ class WindowRenderer : public Renderer {
   std::string backend_, glRenderer_;
   Letterbox windowBox_, deviceBox_;
   std::weak_ptr<const EventDispatcher> lastStage_;
+  KeptFrame kept_;
+  SDL_Texture* frame_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
+  Keeping keeping_ = Keeping::WindowSurface;
+  // For the back buffer: the GLX calls, and the rectangles drawn since the last present.
+  using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+  CopySubBuffer copySubBuffer_ = nullptr;
+  void* glxDisplay_ = nullptr;
+  unsigned long glxDrawable_ = 0;
+  void* glContext_ = nullptr;
+  std::vector<SDL_Rect> unshown_;
 };
 
 }  // namespace rt
