@@ -15,6 +15,7 @@
 #include "runtime/render/Renderer.hpp"
 #include "tests/support/LoopbackServer.hpp"
 #include "tests/support/TestApp.hpp"
+#include "tests/support/SmallWindow.hpp"
 
 namespace {
 
@@ -192,26 +193,14 @@ TEST(HttpInAWindow, ARequestMadeBeforeTheFirstFrameGoesOutOnceAFrameIsShown) {
     res.set_content("<ads/>", "text/xml");
   });
   server.start();
-  const char* before = std::getenv("SDL_VIDEODRIVER");
-  std::string saved = before ? before : "";
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   rt::test::TempDir dir;
-  rt::Options options;
-  options.dataDir = dir.str();
-  options.assetDir = rt::test::assetDir();
-  options.renderer = "software";
-  options.windowWidth = 320;
-  options.windowHeight = 192;
   std::unique_ptr<rt::App> app;
   try {
-    app = std::make_unique<rt::App>(rt::App::Mode::Window, options);
+    rt::test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    app = std::make_unique<rt::App>(rt::App::Mode::Window, rt::test::smallWindowOptions(dir));
   } catch (const rt::WindowError& e) {
     GTEST_SKIP() << e.what();
   }
-  if (before)
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
   Http http(*app);
   HttpResponse got;
   int calls = 0;

@@ -18,6 +18,7 @@
 #include "runtime/render/HeadlessRenderer.hpp"
 #include "runtime/render/WindowRenderer.hpp"
 #include "tests/support/PrivateX.hpp"
+#include "tests/support/SmallWindow.hpp"
 
 namespace {
 
@@ -219,23 +220,6 @@ TEST(KeptFrame, NearbyRectanglesMergeAndFarOnesStayApart) {
   }
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had_) setenv(name_, old_.c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
-
 std::vector<std::uint32_t> backBuffer(rt::Renderer& window) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(window.sdlRenderer(), &w, &h);
@@ -249,10 +233,10 @@ TEST(KeptFrame, InAWindowOnEachRendererTheFramesMatchWholeOnes) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
 #endif
-  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  rt::test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   for (const char* backend : {"software", "opengl"}) {
     SCOPED_TRACE(backend);
-    ScopedEnv named("SDL_RENDER_DRIVER", backend);
+    rt::test::ScopedEnv named("SDL_RENDER_DRIVER", backend);
     rt::Renderer::WindowSettings settings;
     settings.width = 400, settings.height = 240, settings.forceSoftware = std::string(backend) == "software";
     std::unique_ptr<rt::Renderer> kept, whole;
@@ -288,7 +272,7 @@ TEST(KeptFrame, GlDrawnOnTheCpuShowsOnlyTheChangedPartsAndTheWindowMatchesWholeF
 #endif
   rt::test::PrivateX x;
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb here";
-  ScopedEnv display("DISPLAY", x.display().c_str()), driver("SDL_VIDEODRIVER", "x11"),
+  rt::test::ScopedEnv display("DISPLAY", x.display().c_str()), driver("SDL_VIDEODRIVER", "x11"),
       named("SDL_RENDER_DRIVER", "opengl");
   rt::Renderer::WindowSettings settings;
   settings.width = 400, settings.height = 240;

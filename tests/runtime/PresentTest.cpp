@@ -18,6 +18,7 @@
 #include "runtime/display/TextField.hpp"
 #include "runtime/render/Renderer.hpp"
 #include "tests/support/TestApp.hpp"
+#include "tests/support/SmallWindow.hpp"
 
 namespace {
 
@@ -207,37 +208,14 @@ TEST(PresentShots, AHeadlessShotDrawsEvenWhenNothingChanged) {
   EXPECT_EQ(frame->pixel(500, 500) & 0xFFFFFF, 0x00FF00u);
 }
 
-/// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had_) setenv(name_, old_.c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
-
 // The real window loop, in SDL's invisible offscreen window with the software renderer.
 TEST(PresentWindow, TheLoopDrawsAStillScreenOnceAndAgainWhenExposed) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
 #endif
-  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  rt::test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   rt::test::TempDir dir;
-  rt::Options options;
-  options.dataDir = dir.str();
-  options.assetDir = rt::test::assetDir();
-  options.renderer = "software";
-  options.windowWidth = 320;
-  options.windowHeight = 192;
+  rt::Options options = rt::test::smallWindowOptions(dir);
   std::unique_ptr<rt::App> app;
   try {
     app = std::make_unique<rt::App>(rt::App::Mode::Window, options);

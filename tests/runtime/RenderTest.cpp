@@ -20,6 +20,7 @@
 #include "runtime/render/HeadlessRenderer.hpp"
 #include "runtime/render/WindowRenderer.hpp"
 #include "tests/support/TestApp.hpp"
+#include "tests/support/SmallWindow.hpp"
 
 namespace {
 
@@ -551,24 +552,8 @@ TEST(Render, HeadlessShowsExactlyTheView) {
   }
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_.empty()) unsetenv(name_);
-    else setenv(name_, old_.c_str(), 1);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-};
-
 TEST(Render, WindowErrorSuggestsHeadless) {
-  ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+  rt::test::ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
   try {
     rt::Renderer::createWindow({}, 1280, 768);
     FAIL() << "a window opened without a video driver";
@@ -583,7 +568,7 @@ TEST(Render, WindowLetterboxesTheStage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
 #endif
-  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  rt::test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   struct Case {
     bool software;
     int width, height;
@@ -640,7 +625,7 @@ TEST(Render, WindowLetterboxesTheView) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
 #endif
-  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  rt::test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   rt::Renderer::WindowSettings settings;
   settings.width = 640, settings.height = 240, settings.forceSoftware = true;
   std::unique_ptr<rt::Renderer> window;
@@ -711,7 +696,7 @@ TEST(Render, SoftwareDrawingNeverAsksForGl) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
 #endif
-  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  rt::test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   for (bool software : {true, false}) {
     SCOPED_TRACE(software ? "software" : "auto");
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
