@@ -4,15 +4,11 @@
 
 #include <string>
 
+#include "runtime/app/BindSymbol.hpp"
+
 namespace rt {
 
 namespace {
-
-template <typename F>
-void bind(void* handle, const char* name, F& out, std::string& missing) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  if (!out) missing += std::string(missing.empty() ? "" : ", ") + name;
-}
 
 struct Opened {
   MixerLibrary lib;
@@ -30,16 +26,16 @@ Opened open() {
   }
   std::string missing;
   MixerLibrary& l = o.lib;
-  bind(handle, "Mix_OpenAudio", l.OpenAudio, missing);
-  bind(handle, "Mix_CloseAudio", l.CloseAudio, missing);
-  bind(handle, "Mix_QuerySpec", l.QuerySpec, missing);
-  bind(handle, "Mix_AllocateChannels", l.AllocateChannels, missing);
-  bind(handle, "Mix_ChannelFinished", l.ChannelFinished, missing);
-  bind(handle, "Mix_LoadWAV_RW", l.LoadWAV_RW, missing);
-  bind(handle, "Mix_FreeChunk", l.FreeChunk, missing);
-  bind(handle, "Mix_PlayChannelTimed", l.PlayChannelTimed, missing);
-  bind(handle, "Mix_HaltChannel", l.HaltChannel, missing);
-  bind(handle, "Mix_Volume", l.Volume, missing);
+  bindSymbol(handle, "Mix_OpenAudio", l.OpenAudio, missing);
+  bindSymbol(handle, "Mix_CloseAudio", l.CloseAudio, missing);
+  bindSymbol(handle, "Mix_QuerySpec", l.QuerySpec, missing);
+  bindSymbol(handle, "Mix_AllocateChannels", l.AllocateChannels, missing);
+  bindSymbol(handle, "Mix_ChannelFinished", l.ChannelFinished, missing);
+  bindSymbol(handle, "Mix_LoadWAV_RW", l.LoadWAV_RW, missing);
+  bindSymbol(handle, "Mix_FreeChunk", l.FreeChunk, missing);
+  bindSymbol(handle, "Mix_PlayChannelTimed", l.PlayChannelTimed, missing);
+  bindSymbol(handle, "Mix_HaltChannel", l.HaltChannel, missing);
+  bindSymbol(handle, "Mix_Volume", l.Volume, missing);
   if (!missing.empty()) {
     o.why = "SDL_mixer lacks " + missing;
     return o;

@@ -4,18 +4,12 @@
 
 #include <string>
 
+#include "runtime/app/BindSymbol.hpp"
 #include "runtime/app/Log.hpp"
 
 namespace rt {
 
 namespace {
-
-template <typename F>
-bool bind(void* handle, const char* name, F& out, std::string& missing) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  if (!out) missing += std::string(missing.empty() ? "" : ", ") + name;
-  return out != nullptr;
-}
 
 const CurlLibrary* open() {
   // The soname the build's headers belong to (libcurl 7 and 8 both keep it).
@@ -28,19 +22,19 @@ const CurlLibrary* open() {
   }
   static CurlLibrary lib;
   std::string missing;
-  bind(handle, "curl_global_init", lib.global_init, missing);
-  bind(handle, "curl_easy_init", lib.easy_init, missing);
-  bind(handle, "curl_easy_setopt", lib.easy_setopt, missing);
-  bind(handle, "curl_easy_getinfo", lib.easy_getinfo, missing);
-  bind(handle, "curl_easy_cleanup", lib.easy_cleanup, missing);
-  bind(handle, "curl_easy_strerror", lib.easy_strerror, missing);
-  bind(handle, "curl_multi_init", lib.multi_init, missing);
-  bind(handle, "curl_multi_add_handle", lib.multi_add_handle, missing);
-  bind(handle, "curl_multi_remove_handle", lib.multi_remove_handle, missing);
-  bind(handle, "curl_multi_perform", lib.multi_perform, missing);
-  bind(handle, "curl_multi_info_read", lib.multi_info_read, missing);
-  bind(handle, "curl_multi_cleanup", lib.multi_cleanup, missing);
-  bind(handle, "curl_multi_strerror", lib.multi_strerror, missing);
+  bindSymbol(handle, "curl_global_init", lib.global_init, missing);
+  bindSymbol(handle, "curl_easy_init", lib.easy_init, missing);
+  bindSymbol(handle, "curl_easy_setopt", lib.easy_setopt, missing);
+  bindSymbol(handle, "curl_easy_getinfo", lib.easy_getinfo, missing);
+  bindSymbol(handle, "curl_easy_cleanup", lib.easy_cleanup, missing);
+  bindSymbol(handle, "curl_easy_strerror", lib.easy_strerror, missing);
+  bindSymbol(handle, "curl_multi_init", lib.multi_init, missing);
+  bindSymbol(handle, "curl_multi_add_handle", lib.multi_add_handle, missing);
+  bindSymbol(handle, "curl_multi_remove_handle", lib.multi_remove_handle, missing);
+  bindSymbol(handle, "curl_multi_perform", lib.multi_perform, missing);
+  bindSymbol(handle, "curl_multi_info_read", lib.multi_info_read, missing);
+  bindSymbol(handle, "curl_multi_cleanup", lib.multi_cleanup, missing);
+  bindSymbol(handle, "curl_multi_strerror", lib.multi_strerror, missing);
   if (!missing.empty()) {
     logOnce("curl-open", "network: libcurl lacks " + missing + "; nothing is downloaded");
     return nullptr;
