@@ -81,7 +81,11 @@ std::vector<std::shared_ptr<BitmapData>> PictureCache::getTogether(
     };
     std::size_t helpers = std::min<std::size_t>({toRead.size(), MAX_DECODE_THREADS, std::thread::hardware_concurrency()});
     std::vector<std::jthread> threads;
-    for (std::size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
+    // A failed decode leaves SDL's error text in a buffer of the thread's own, which only SDL frees.
+    for (std::size_t t = 1; t < helpers; ++t) threads.emplace_back([&] {
+      work();
+      SDL_TLSCleanup();
+    });
     work();
   }
   std::vector<std::shared_ptr<BitmapData>> got;

@@ -24,6 +24,7 @@ StartPictures::StartPictures(std::string listFile) : listFile_(std::move(listFil
       decoded_[path] = s;
       decodedOne_.notify_all();
     }
+    SDL_TLSCleanup();  // the error text a failed decode leaves in a buffer of this thread's own
   });
 }
 
