@@ -39,26 +39,6 @@ PORTRAIT_Y = PICTURE_Y + 20
 svg = M.svg
 
 
-def text(size, words, width, height, bold=False, align="center", valign="middle", leading=0):
-    t = {"size": size, "color": INK, "align": align, "verticalAlign": valign, "width": width, "height": height,
-         "text": words}
-    if bold:
-        t["bold"] = True
-    if leading:
-        t["leading"] = leading
-    return t
-
-
-def language_clip(comment, per_language):
-    """A clip with a frame per language; per_language(lang) gives that frame's children."""
-    children = []
-    for lang in LANGS:
-        for child in per_language(lang):
-            children.append(dict(child, frames=lang))
-    return {"kind": "clip", "comment": comment, "languages": True, "labels": {"en": 1, "tc": 2, "sc": 3},
-            "children": children}
-
-
 # --- pictures ---------------------------------------------------------------------------------------------
 def card_svg():
     w, h = CARD_W + 20, CARD_H + 20
@@ -368,7 +348,7 @@ def page_children(texts):
         out.append({"name": "txt_mc", "symbol": f"ComingSoonText{page}", "frames": page})
     for i, (x, _) in enumerate(ANSWERS):
         out.append({"name": f"answer{i + 1}_txt", "frames": 3,
-                    "text": text(52, str(4 + 2 * i), 2 * ANSWER_R, 2 * ANSWER_R, bold=True),
+                    "text": M.box_text(52, str(4 + 2 * i), 2 * ANSWER_R, 2 * ANSWER_R, bold=True),
                     "x": PICTURE_X + x - ANSWER_R, "y": PICTURE_Y + ANSWER_Y - ANSWER_R})
     out.append({"name": "pro_mc", "symbol": "ComingSoonPro", "x": PRO_X, "y": PRO_Y})
     out.append({"name": "monkey2_mc", "symbol": "ComingSoonFrog", "x": FROG_X, "y": FROG_Y})
@@ -379,27 +359,30 @@ def page_text(page, words):
     def children(lang):
         zh = lang != "en"
         # Andika's lines stand far apart: English runs a little tighter than its font's own spacing.
-        kids = [{"name": "title_txt", "text": text(60 if zh else 52, words["title"][lang], 600, 84, bold=True),
+        kids = [{"name": "title_txt", "text": M.box_text(60 if zh else 52, words["title"][lang], 600, 84, bold=True),
                  "x": MID_X - 300, "y": CARD_Y + 26},
-                {"name": "body_txt", "text": text(36 if zh else 32, words["body"][lang], 580, 148, leading=0 if zh else -10),
+                {"name": "body_txt",
+                 "text": M.box_text(36 if zh else 32, words["body"][lang], 580, 148, leading=0 if zh else -10),
                  "x": MID_X - 290, "y": CARD_Y + 108}]
         if "fact" in words:
-            kids.append({"name": "fact_txt", "text": text(34 if zh else 30, words["fact"][lang], 600, 50),
+            kids.append({"name": "fact_txt", "text": M.box_text(34 if zh else 30, words["fact"][lang], 600, 50),
                          "x": MID_X - 300, "y": PORTRAIT_Y + PORTRAIT + 62})
         for i, name in enumerate(words.get("names", [])):
             x = MID_X - (4 * PORTRAIT + 3 * 16) / 2 + i * (PORTRAIT + 16)
-            kids.append({"name": f"name{i + 1}_txt", "text": text(34 if zh else 30, name[lang], PORTRAIT + 16, 50, bold=True),
+            kids.append({"name": f"name{i + 1}_txt",
+                         "text": M.box_text(34 if zh else 30, name[lang], PORTRAIT + 16, 50, bold=True),
                          "x": x - 8, "y": PORTRAIT_Y + PORTRAIT + 6})
         return kids
-    return language_clip(f"The words of page {page}, one frame per language.", children)
+    return M.language_clip(f"The words of page {page}, one frame per language.", children)
 
 
 def label_clip(comment, words):
     def children(lang):
         zh = lang != "en"
-        return [{"name": "label_txt", "text": text(36 if zh else 32, words[lang], PRO_W - 120, PRO_H - 16, bold=True),
+        return [{"name": "label_txt",
+                 "text": M.box_text(36 if zh else 32, words[lang], PRO_W - 120, PRO_H - 16, bold=True),
                  "x": -PRO_W / 2 + 96, "y": -PRO_H / 2 + 4}]
-    return language_clip(comment, children)
+    return M.language_clip(comment, children)
 
 
 # Library pictures by class name, and the SVG under assets/art/soon each one shows.

@@ -746,6 +746,27 @@ def options(doc, root):
     return parser.parse_args()
 
 
+def box_text(size, words, width, height, bold=False, align="center", valign="middle", leading=0):
+    """A text field of a fixed box in ink, for the other generators' libraries (centred unless told)."""
+    t = {"size": size, "color": INK, "align": align, "verticalAlign": valign, "width": width, "height": height,
+         "text": words}
+    if bold:
+        t["bold"] = True
+    if leading:
+        t["leading"] = leading
+    return t
+
+
+def language_clip(comment, per_language):
+    """A clip with a frame per language; per_language(lang) gives that frame's children."""
+    children = []
+    for lang in LANGS:
+        for child in per_language(lang):
+            children.append(dict(child, frames=lang))
+    return {"kind": "clip", "comment": comment, "languages": True, "labels": {"en": 1, "tc": 2, "sc": 3},
+            "children": children}
+
+
 def sync(files, folders, root, check, tool, script):
     """Writes `files` (text, or bytes where the content is bytes) under `root` and removes what else lies in
     `folders`, or with `check` only compares them and says what differs. Returns the exit status."""

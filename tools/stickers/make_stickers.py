@@ -208,27 +208,8 @@ def button_svg(state):
 
 
 # --- the library ------------------------------------------------------------------------------------------
-def text(size, words, width, height, bold=False, leading=0):
-    t = {"size": size, "color": INK, "align": "center", "verticalAlign": "middle", "width": width, "height": height,
-         "text": words}
-    if bold:
-        t["bold"] = True
-    if leading:
-        t["leading"] = leading
-    return t
-
-
 def script(lang):
     return "en" if lang == "en" else "zh"
-
-
-def language_clip(comment, per_language):
-    children = []
-    for lang in LANGS:
-        for child in per_language(lang):
-            children.append(dict(child, frames=lang))
-    return {"kind": "clip", "comment": comment, "languages": True, "labels": {"en": 1, "tc": 2, "sc": 3},
-            "children": children}
 
 
 def library(cards, words, kinds):
@@ -242,14 +223,15 @@ def library(cards, words, kinds):
         **{state: {"picture": f"TitleStickerButton{state.capitalize()}Art", "x": -54, "y": -50}
            for state in ("up", "over", "down")},
         "hit": {"shape": {"type": "circle", "x": 0, "y": 4, "radius": 50, "fill": "#000000"}}}
-    symbols["StickerBookTitle"] = language_clip("The book's title on its ribbon, one frame per language.", lambda lang: [
+    symbols["StickerBookTitle"] = M.language_clip(
+        "The book's title on its ribbon, one frame per language.", lambda lang: [
         {"name": "ribbon", "picture": "StickerRibbonArt", "x": -250, "y": 0},
-        {"name": "title_txt", "text": text(44 if lang == "en" else 50, words["title"][lang], 420, 72, bold=True),
+        {"name": "title_txt", "text": M.box_text(44 if lang == "en" else 50, words["title"][lang], 420, 72, bold=True),
          "x": -210, "y": 8}])
-    symbols["StickerHiddenBubble"] = language_clip(
+    symbols["StickerHiddenBubble"] = M.language_clip(
         "Says that a sticker is still hidden; its origin is the middle of its top edge.", lambda lang: [
             {"name": "bg", "picture": "StickerBubbleArt", "x": -BUBBLE_W / 2 - 6, "y": -6},
-            {"name": "words_txt", "text": text(30 if lang == "en" else 34, words["hidden"][lang], BUBBLE_W - 32,
+            {"name": "words_txt", "text": M.box_text(30 if lang == "en" else 34, words["hidden"][lang], BUBBLE_W - 32,
                                                BUBBLE_H - 12, bold=True, leading=-8 if lang == "en" else 6),
              "x": -BUBBLE_W / 2 + 16, "y": 6}])
     books = {view: [{"name": "bg", "picture": "StickerPageArt", "x": -256, "y": 0},
@@ -257,8 +239,8 @@ def library(cards, words, kinds):
     symbols["StickerSlotArt"] = {"kind": "bitmap", "art": f"{ART}/slot"}
     for i, key in enumerate(KEYS):
         name = cards["levels"][key]["name"]
-        symbols[f"StickerName{key}"] = language_clip(f"The name under level {key}'s sticker.", lambda lang, n=name: [
-            {"name": "name_txt", "text": text(NAME_SIZE[script(lang)], n[lang], NAME_W, NAME_H, bold=True,
+        symbols[f"StickerName{key}"] = M.language_clip(f"The name under level {key}'s sticker.", lambda lang, n=name: [
+            {"name": "name_txt", "text": M.box_text(NAME_SIZE[script(lang)], n[lang], NAME_W, NAME_H, bold=True,
                                               leading=NAME_LEADING[script(lang)])}])
         symbols[f"StickerFound{key}Art"] = {"kind": "bitmap", "art": f"{ART}/found-{key}"}
         symbols[f"StickerHidden{key}Art"] = {"kind": "bitmap", "art": f"{ART}/hidden-{key}"}
