@@ -31,6 +31,14 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
   }
 }
 
+/// How long `write` takes, in microseconds; what it returns is kept from the optimiser.
+template <typename F>
+double timedMicros(F&& write) {
+  auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(write());
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
 /// One save per iteration; reports the median and the 99th percentile of single saves.
 void DurableSave(benchmark::State& state) {
   auto file = freshFile();
@@ -38,11 +46,7 @@ void DurableSave(benchmark::State& state) {
   std::vector<double> micros;
   int n = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    bool ok = store.save("DURAR", "LevelPassAry", passArray(n++ % 16));
-    auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(ok);
-    micros.push_back(took);
+    micros.push_back(timedMicros([&] { return store.save("DURAR", "LevelPassAry", passArray(n++ % 16)); }));
   }
   reportPercentiles(state, micros);
   std::filesystem::remove_all(file.parent_path());
@@ -58,13 +62,11 @@ void DurableUpdate(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     const int passed = n++ % 16;
-    auto start = std::chrono::steady_clock::now();
-    bool ok = store.update("DURAR", "LevelPassAry", [passed](const std::optional<nlohmann::json>&) {
-      return std::optional<nlohmann::json>(passArray(passed));
-    });
-    auto took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(ok);
-    micros.push_back(took);
+    micros.push_back(timedMicros([&] {
+      return store.update("DURAR", "LevelPassAry", [passed](const std::optional<nlohmann::json>&) {
+        return std::optional<nlohmann::json>(passArray(passed));
+      });
+    }));
   }
   reportPercentiles(state, micros);
   std::filesystem::remove_all(file.parent_path());
