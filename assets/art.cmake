@@ -1,5 +1,6 @@
 # Pictures: every assets/art/**/*.svg becomes ${DURAR_ASSET_DIR}/art/**/*.png, one command per file so that
-# Ninja rasterises them in parallel and again only when the SVG changed. Pictures under art/zoom/ can be
+# Ninja rasterises them in parallel and again only when the SVG changed. Each is written again by fast_png
+# (tools/fast-png), which keeps the pixels and makes the file quicker to decode. Pictures under art/zoom/ can be
 # zoomed by the player and are made at twice their size (the library gives them density 2).
 find_program(DURAR_RSVG_CONVERT rsvg-convert)
 if(NOT DURAR_RSVG_CONVERT)
@@ -12,8 +13,10 @@ function(durar_rasterise svg png zoom comment)
   add_custom_command(
     OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
-    COMMAND ${DURAR_RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png} ${svg}
-    DEPENDS ${svg}
+    COMMAND ${DURAR_RSVG_CONVERT} --zoom=${zoom} --format=png --output=${png}.rsvg ${svg}
+    COMMAND fast_png ${png}.rsvg ${png}
+    COMMAND ${CMAKE_COMMAND} -E remove ${png}.rsvg
+    DEPENDS ${svg} fast_png
     COMMENT "${comment}"
     VERBATIM)
 endfunction()

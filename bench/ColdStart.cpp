@@ -2,9 +2,10 @@
 // each a fresh process, and takes the time from the spawn to the "first frame presented at" line each
 // prints (DURAR_NOTE_FIRST_FRAME for the game). Prints the median and range of each and their ratio, so
 // that both are measured in one run on the same display and renderer. Needs a display: bench/cold-start
-// runs it on a private Xvfb server.
+// runs it on a private Xvfb server. With --first-start every start of the game finds an empty data folder, as
+// on the day it is installed (no store, no list of the pictures the last start showed first).
 //
-//   cold_start DURAR TRIVIAL_WINDOW [--rounds N] [--renderer software|auto] [-- EXTRA DURAR OPTIONS]
+//   cold_start DURAR TRIVIAL_WINDOW [--rounds N] [--renderer software|auto] [--first-start] [-- EXTRA DURAR OPTIONS]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -89,9 +90,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> programs, extra;
   int rounds = 15;
   std::string renderer = "software";
+  bool firstStart = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--rounds" && i + 1 < argc)
+    if (a == "--first-start")
+      firstStart = true;
+    else if (a == "--rounds" && i + 1 < argc)
       rounds = std::max(1, std::atoi(argv[++i]));
     else if (a == "--renderer" && i + 1 < argc)
       renderer = argv[++i];
@@ -103,7 +107,8 @@ int main(int argc, char** argv) {
   }
   if (programs.size() != 2) {
     std::fprintf(stderr,
-                 "usage: cold_start DURAR TRIVIAL_WINDOW [--rounds N] [--renderer software|auto] [-- ...]\n");
+                 "usage: cold_start DURAR TRIVIAL_WINDOW [--rounds N] [--renderer software|auto] [--first-start] "
+                 "[-- ...]\n");
     return 2;
   }
   auto data = std::filesystem::temp_directory_path() / ("durar-cold-start-" + std::to_string(getpid()));
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
   // The first of each only fills the file cache (and makes the game's data folder).
   for (int round = -1; round < rounds; ++round) {
     auto t = firstFrame(trivial, env);
+    if (firstStart) std::filesystem::remove_all(data);
     auto g = firstFrame(game, env);
     if (!t || !g) return 1;
     if (round < 0) continue;
@@ -125,8 +131,8 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(data);
   Figures g = figures(gameMs), t = figures(trivialMs);
-  std::printf("cold start to the first frame, --renderer %s, %d rounds (median, range):\n", renderer.c_str(),
-              rounds);
+  std::printf("cold start to the first frame, --renderer %s, %d rounds%s (median, range):\n", renderer.c_str(),
+              rounds, firstStart ? ", each a first start" : "");
   std::printf("  durar           %6.1f ms  (%.1f-%.1f)\n", g.median, g.low, g.high);
   std::printf("  trivial window  %6.1f ms  (%.1f-%.1f)\n", t.median, t.low, t.high);
   std::printf("  ratio           %6.2f\n", g.median / t.median);

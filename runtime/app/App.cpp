@@ -40,9 +40,11 @@ App::App(Mode mode, Options options)
   if (options_.view.empty())
     throw std::logic_error("App: Options::view is empty; leave it at its default (the whole stage) or give it a size");
   if (mode_ == Mode::Window) {
-    // Decoded on a thread of their own while the window is made.
-    startPictures_ = std::make_unique<StartPictures>(dataDir_ + "/start-pictures.txt");
     Renderer::WindowSettings ws;
+    // The first pictures decode while the window is made, once the video system is up.
+    ws.videoStarted = [this] {
+      startPictures_ = std::make_unique<StartPictures>(dataDir_ + "/start-pictures.txt", assetDir_);
+    };
     ws.width = options_.windowWidth;
     ws.height = options_.windowHeight;
     ws.fullscreen = options_.fullscreen;

@@ -45,8 +45,16 @@ BitmapData::BitmapData(int pixelWidth, int pixelHeight, double density)
 
 BitmapData::~BitmapData() { SDL_FreeSurface(surface_); }
 
-std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, double density) {
+SDL_Surface* BitmapData::decode(const std::string& path) {
   SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  return converted;
+}
+
+std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, double density) {
+  SDL_Surface* s = decode(path);
   if (!s) {
     logOnce("picture:" + path, "cannot load picture " + path + ": " + IMG_GetError());
     return nullptr;

@@ -31,7 +31,11 @@ class BitmapData : public std::enable_shared_from_this<BitmapData> {
   /// Loads a PNG (or any format SDL_image reads); null when the file is missing or unreadable. The picture
   /// remembers its file, so its pixels may be let go and read again.
   static std::shared_ptr<BitmapData> load(const std::string& path, double density = 1);
-  /// What load() gives, from a surface IMG_Load has already read from `path` (it takes the surface).
+  /// The file's pixels in the format pictures keep, or null when it cannot be read or converted (SDL's error
+  /// text says why). Safe on any thread: the conversion is half of what it costs to make a picture.
+  static SDL_Surface* decode(const std::string& path);
+  /// What load() gives, from a surface decode() or IMG_Load has already read from `path` (it takes the
+  /// surface).
   static std::shared_ptr<BitmapData> loaded(SDL_Surface* surface, const std::string& path, double density);
 
   int pixelWidth() const { return width_; }

@@ -66,7 +66,7 @@ std::vector<std::shared_ptr<BitmapData>> PictureCache::getTogether(
   std::vector<std::size_t> missing;
   for (std::size_t i = 0; i < pictures.size(); ++i)
     if (!holds(pictures[i].first, pictures[i].second)) missing.push_back(i);
-  // Only the reading goes to the threads; what is made of it, and any complaint, stays on this one.
+  // Only the decoding goes to the threads; what is made of it, and any complaint, stays on this one.
   std::vector<SDL_Surface*> read(missing.size(), nullptr);
   std::vector<std::size_t> toRead;
   for (std::size_t m = 0; m < missing.size(); ++m)
@@ -77,7 +77,7 @@ std::vector<std::shared_ptr<BitmapData>> PictureCache::getTogether(
     std::atomic<std::size_t> next{0};
     auto work = [&] {
       for (std::size_t t; (t = next++) < toRead.size();)
-        read[toRead[t]] = IMG_Load(pictures[missing[toRead[t]]].first.c_str());
+        read[toRead[t]] = BitmapData::decode(pictures[missing[toRead[t]]].first);
     };
     std::size_t helpers = std::min<std::size_t>({toRead.size(), MAX_DECODE_THREADS, std::thread::hardware_concurrency()});
     std::vector<std::jthread> threads;

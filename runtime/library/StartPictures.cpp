@@ -6,31 +6,49 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/display/BitmapData.hpp"
+
 namespace rt {
 
-StartPictures::StartPictures(std::string listFile) : listFile_(std::move(listFile)) {
-  std::ifstream in(listFile_);
-  // Paths of pictures only: a line past the usual length is no path this game writes.
-  for (std::string line; listed_.size() < MAX_FILES && std::getline(in, line);)
-    if (!line.empty() && line.size() < 4096 && std::find(listed_.begin(), listed_.end(), line) == listed_.end())
-      listed_.push_back(line);
+namespace {
+
+// Paths of pictures, one a line, without repeats; a relative one is taken from `base`.
+std::vector<std::string> readList(const std::string& file, const std::string& base) {
+  std::vector<std::string> listed;
+  std::ifstream in(file);
+  // A line past the usual length is no path this game writes.
+  for (std::string line; listed.size() < StartPictures::MAX_FILES && std::getline(in, line);) {
+    if (line.empty() || line.size() >= 4096) continue;
+    if (line.front() != '/' && !base.empty()) line = base + "/" + line;
+    if (std::find(listed.begin(), listed.end(), line) == listed.end()) listed.push_back(line);
+  }
+  return listed;
+}
+
+}  // namespace
+
+StartPictures::StartPictures(std::string listFile, const std::string& assetDir) : listFile_(std::move(listFile)) {
+  std::error_code ec;
+  bool ownList = std::filesystem::exists(listFile_, ec) || assetDir.empty();
+  listed_ = ownList ? readList(listFile_, {}) : readList(assetDir + "/" + SHIPPED_LIST, assetDir);
   if (listed_.empty()) return;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  worker_ = std::jthread([this](std::stop_token stop) {
-    for (const std::string& path : listed_) {
-      if (stop.stop_requested()) break;
-      SDL_Surface* s = IMG_Load(path.c_str());
-      std::lock_guard lock(mutex_);
-      decoded_[path] = s;
+  // A thread a file: the first screen waits for the slowest of them, not for their sum.
+  for (const std::string& path : listed_)
+    workers_.emplace_back([this, &path](std::stop_token stop) {
+      if (stop.stop_requested()) return;
+      SDL_Surface* s = BitmapData::decode(path);
+      {
+        std::lock_guard lock(mutex_);
+        decoded_[path] = s;
+      }
       decodedOne_.notify_all();
-    }
-    SDL_TLSCleanup();  // the error text a failed decode leaves in a buffer of this thread's own
-  });
+      SDL_TLSCleanup();  // the error text a failed decode leaves in a buffer of this thread's own
+    });
 }
 
 StartPictures::~StartPictures() {
-  worker_.request_stop();
-  if (worker_.joinable()) worker_.join();
+  stopWorkers();
   for (auto& [path, surface] : decoded_) SDL_FreeSurface(surface);
 }
 
@@ -45,11 +63,15 @@ SDL_Surface* StartPictures::take(const std::string& path) {
   return s;
 }
 
+void StartPictures::stopWorkers() {
+  for (auto& w : workers_) w.request_stop();
+  workers_.clear();  // joins them
+}
+
 void StartPictures::done() {
   if (done_) return;
   done_ = true;
-  worker_.request_stop();
-  if (worker_.joinable()) worker_.join();
+  stopWorkers();
   for (auto& [path, surface] : decoded_) {
     SDL_FreeSurface(surface);
     surface = nullptr;

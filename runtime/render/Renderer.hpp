@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,10 @@ class Renderer {
     bool fullscreen = false;
     bool forceSoftware = false;
     std::string title = "DURAR";
+    /// Run once the video system has started, before the window opens: the time to start other threads.
+    /// (libX11 reads its input-method tables a character at a time while it starts, several times slower
+    /// once the process has a second thread.)
+    std::function<void()> videoStarted;
   };
 
   /// Opens a window; throws WindowError when that is impossible (no display, say).

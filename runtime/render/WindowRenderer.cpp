@@ -88,6 +88,7 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view)
     SDL_SetError("no display found; SDL could only offer its invisible \"%s\" driver", driver);
     fail("SDL video");
   }
+  if (settings.videoStarted) settings.videoStarted();
   window_ = openWindow(settings);
   // With no GPU device at all GL could only be drawn on the CPU: no need to start it to find that out.
   // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as it is.

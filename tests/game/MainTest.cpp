@@ -17,6 +17,7 @@
 #include "runtime/display/Bitmap.hpp"
 #include "runtime/app/BuildInfo.hpp"
 #include "runtime/library/Library.hpp"
+#include "runtime/library/StartPictures.hpp"
 #include "runtime/media/Mixer.hpp"
 #include "runtime/media/SoundChannel.hpp"
 #include "runtime/store/Store.hpp"
@@ -264,6 +265,18 @@ TEST_F(GameStart, TheTitlePageIsDecodedAheadOnTheLanguageChooser) {
   ASSERT_FALSE(mixer.playing().empty());
   EXPECT_EQ(mixer.playing().front()->path(), ZOVa_TitlePage::MUSIC);
   EXPECT_EQ(mixer.decodedBytes(), soundBytes) << "its music plays decoded ahead";
+}
+
+TEST_F(GameStart, TheShippedStartListIsWhatTheFirstScreenShows) {
+  // A first start decodes the game's own list while its window opens: a picture missing from it is decoded
+  // before the first frame, one too many costs a decode for nothing.
+  start("Android");
+  rt::StartPictures shipped(dataDir->str() + "/no-list-yet.txt", rt::test::assetDir());
+  ASSERT_FALSE(shipped.listed().empty());
+  frames(1);
+  const auto& pictures = app->service<rt::Library>().pictures();
+  for (const std::string& path : shipped.listed()) EXPECT_TRUE(pictures.holds(path, 1)) << path;
+  EXPECT_EQ(pictures.decodes(), shipped.listed().size()) << "the first frame shows only what is on the list";
 }
 
 /// Every picture shown under `root` that was read from a file whose path ends with `tail`.

@@ -75,6 +75,36 @@ TEST_F(StartPicturesFiles, WhatTheLastStartAskedForIsDecodedAheadAndTheListFollo
   EXPECT_EQ(linesOf(list()), (std::vector<std::string>{missing, picture_(2), picture_(1)}));
 }
 
+TEST_F(StartPicturesFiles, TheGamesOwnListStandsInUntilThePlayerHasOne) {
+  // The game's list names its pictures from the assets folder; the player's names them as they were asked for.
+  const std::string assets = dir.str();
+  std::ofstream(assets + "/" + rt::StartPictures::SHIPPED_LIST) << "p1.png\n" << picture_(2) << "\n";
+  {
+    rt::StartPictures first(list(), assets);
+    EXPECT_EQ(first.listed(), (std::vector<std::string>{picture_(1), picture_(2)}));
+    SDL_Surface* s = first.take(picture_(1));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(pixelOf(s), colour(1));
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(first.take(picture_(2)));
+    first.done();
+  }
+  EXPECT_FALSE(std::filesystem::exists(list())) << "the start went as the game's list said: nothing to note";
+  {
+    rt::StartPictures second(list(), assets);
+    SDL_FreeSurface(second.take(picture_(2)));
+    second.done();
+  }
+  EXPECT_EQ(linesOf(list()), (std::vector<std::string>{picture_(2)}));
+  rt::StartPictures third(list(), assets);
+  EXPECT_EQ(third.listed(), (std::vector<std::string>{picture_(2)})) << "once the player has a list, it is the one";
+  std::ofstream(list(), std::ios::trunc) << "";
+  rt::StartPictures emptied(list(), assets);
+  EXPECT_TRUE(emptied.listed().empty()) << "an empty list of the player's own is no reason to take the game's";
+  rt::StartPictures noAssets(dir.str() + "/none.txt", dir.str() + "/no/such/folder");
+  EXPECT_TRUE(noAssets.listed().empty());
+}
+
 TEST_F(StartPicturesFiles, AListThatIsNoListCostsNothingButItsDecoding) {
   std::filesystem::create_directories(dir.path() / "data");
   struct Case {
