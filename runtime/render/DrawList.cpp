@@ -87,9 +87,7 @@ void DrawList::drawBitmap(const BitmapData& picture, const Matrix& toDevice, dou
   const bool upright = toDevice.b == 0 && toDevice.c == 0;
   const bool stretched = std::abs(toDevice.a * picture.width() - picture.pixelWidth()) > 1e-9 ||
                          std::abs(toDevice.d * picture.height() - picture.pixelHeight()) > 1e-9;
-  const bool onPixels = toDevice.tx == std::floor(toDevice.tx) && toDevice.ty == std::floor(toDevice.ty);
-  add(h.h, box.x, box.y, box.right(), box.bottom(),
-      software_ ? upright && stretched : !(upright && !stretched && onPixels));
+  add(h.h, box.x, box.y, box.right(), box.bottom(), software_ && upright && stretched);
 }
 
 void DrawList::pushClip(const Rect& deviceRect) {

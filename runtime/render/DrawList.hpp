@@ -24,10 +24,9 @@ class DrawList : public Canvas {
     }
   };
 
-  /// Starts a new list: nothing drawn outside `bounds`, masks mapped through `stageToDevice`. A clip cutting
-  /// through a picture may move its samples: on SDL's software renderer (`software`), which stretches an
-  /// upright picture from where the clip cuts it, for stretched upright pictures; on GL (llvmpipe sets up
-  /// a clipped triangle at another precision), for every picture not copied pixel for pixel.
+  /// Starts a new list: nothing drawn outside `bounds`, masks mapped through `stageToDevice`. On SDL's
+  /// software renderer (`software`) a clip cutting through a stretched upright picture moves its samples
+  /// (it stretches the picture from where the clip cuts it); elsewhere a clip leaves every pixel as it was.
   void begin(const Matrix& stageToDevice, const SDL_Rect& bounds, bool software);
   const std::vector<Op>& ops() const { return ops_; }
   const SDL_Rect& bounds() const { return clips_.empty() ? bounds_ : clips_.front(); }

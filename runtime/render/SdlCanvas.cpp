@@ -459,6 +459,10 @@ SDL_Texture* SdlCanvas::textureFor(const BitmapData& picture, bool smoothing) {
     // The mode is a property of the texture, not of a draw: earlier queued draws must go out first.
     SDL_RenderFlush(renderer_);
     SDL_SetTextureScaleMode(entry->texture, mode);
+    // SDL 2.26's GL renderers bind the texture to set its mode but keep believing the one they bound last is
+    // bound: the next picture drawn with that one would be drawn with this texture. Unbinding through SDL
+    // makes them bind again.
+    if (!software_ && SDL_GL_BindTexture(entry->texture, nullptr, nullptr) == 0) SDL_GL_UnbindTexture(entry->texture);
     entry->scaleMode = mode;
   }
   return entry->texture;

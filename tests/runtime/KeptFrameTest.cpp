@@ -297,7 +297,9 @@ TEST(KeptFrame, GlDrawnOnTheCpuShowsOnlyTheChangedPartsAndTheWindowMatchesWholeF
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   Scene scene;
   int partial = 0;
-  for (int n = 0; n < 24; ++n) {
+  // Long enough for the scene's pictures to change smoothing while others wait to be drawn (SDL's GL
+  // renderer once drew a picture with the texture whose scale mode had just been set).
+  for (int n = 0; n < 120; ++n) {
     SCOPED_TRACE("frame " + std::to_string(n));
     scene.frame(n);
     kept->renderChanged(*scene.stage);
