@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -15,6 +16,23 @@
 namespace rt {
 
 namespace {
+
+// Sets an environment variable the user has not set, for the life of the object.
+class ScopedEnvDefault {
+ public:
+  ScopedEnvDefault(const char* name, const char* value) : name_(name), set_(!std::getenv(name)) {
+    if (set_) setenv(name, value, 0);
+  }
+  ~ScopedEnvDefault() {
+    if (set_) unsetenv(name_);
+  }
+  ScopedEnvDefault(const ScopedEnvDefault&) = delete;
+  ScopedEnvDefault& operator=(const ScopedEnvDefault&) = delete;
+
+ private:
+  const char* name_;
+  bool set_;
+};
 
 [[noreturn]] void fail(const std::string& what) {
   throw WindowError("no window could be opened (" + what + ": " + SDL_GetError() +
@@ -74,7 +92,14 @@ WindowRenderer::WindowRenderer(const WindowSettings& settings, const Rect& view)
   view_.width = std::max(1.0, std::round(view.width));
   view_.height = std::max(1.0, std::round(view.height));
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("SDL video");
+    bool started = false;
+    {
+      // Nothing here takes typed text, so libX11 need not read the system's compose table while video starts
+      // (5-7 ms of a cold start). Put back at once: a browser opened for a link out inherits the environment.
+      ScopedEnvDefault noCompose("XCOMPOSEFILE", "/dev/null");
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) fail("SDL video");
     ownsVideo_ = true;
   }
   // With no display SDL quietly falls back to drivers that show nothing; unless asked for by name, that is

@@ -621,6 +621,30 @@ TEST(Render, WindowLetterboxesTheStage) {
   }
 }
 
+TEST(Render, OpeningAWindowLeavesTheComposeSettingAsItFoundIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
+#endif
+  // Video starts without the system's compose table; what the game launches afterwards must not inherit that.
+  rt::test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  for (const char* before : {static_cast<const char*>(nullptr), "/home/someone/.XCompose"}) {
+    SCOPED_TRACE(before ? before : "unset");
+    if (before) setenv("XCOMPOSEFILE", before, 1);
+    else unsetenv("XCOMPOSEFILE");
+    rt::Renderer::WindowSettings settings;
+    settings.forceSoftware = true;
+    settings.width = 64, settings.height = 64;
+    try {
+      auto window = rt::Renderer::createWindow(settings, 64, 64);
+    } catch (const rt::WindowError& e) {
+      GTEST_SKIP() << e.what();
+    }
+    const char* after = std::getenv("XCOMPOSEFILE");
+    EXPECT_EQ(after ? std::string(after) : "unset", before ? std::string(before) : "unset");
+  }
+  unsetenv("XCOMPOSEFILE");
+}
+
 TEST(Render, WindowLetterboxesTheView) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the GL and EGL libraries behind SDL's offscreen driver leak on unload; the plain build runs this";
