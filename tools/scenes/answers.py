@@ -25,8 +25,10 @@ FAR_GAP = 90
 EDGE = 70
 APART = 30
 # How large each kind is drawn in the pictures: bigger than the painted small animals, so that a child
-# who notices one can hit it.
-SIZE = {"ladybird": 1.5, "snail": 1.25, "flower": 1.4, "dew": 1.6, "ripple": 1.4, "twig": 1.3, "seeds": 1.4}
+# who notices one can hit it. A ladybird is drawn near a real one's size beside the snails, but a finger
+# finds it as easily as the others: its hit circle is that of one drawn at HIT_SIZE.
+SIZE = {"ladybird": 1.1, "snail": 1.25, "flower": 1.4, "dew": 1.6, "ripple": 1.4, "twig": 1.3, "seeds": 1.4}
+HIT_SIZE = {"ladybird": 1.5}
 
 
 class Part:
@@ -379,8 +381,8 @@ def place(key, width, height, areas):
     for index, (kind, fx, fy, angle, scale, options) in enumerate(SCENERY[key], start=1):
         rng = random.Random("%s-%d" % (key, index))
         parts, frames, radius = KINDS[kind](rng, **options)
+        r = radius * round(scale * HIT_SIZE.get(kind, SIZE[kind]), 2)
         scale = round(scale * SIZE[kind], 2)
-        r = radius * scale
         x0, y0 = fx * width, fy * height
         spot = None
         for step in range(0, 400):
@@ -402,7 +404,7 @@ def place(key, width, height, areas):
         if not spot:
             raise ValueError("%s: no place for %s %d away from the creatures" % (key, kind, index))
         placed.append({"kind": kind, "name": "%s%d" % (kind, index), "x": spot[0], "y": spot[1], "r": r,
-                       "angle": angle, "scale": scale, "parts": parts, "frames": frames, "radius": radius})
+                       "angle": angle, "scale": scale, "parts": parts, "frames": frames, "radius": round(r / scale, 2) if kind in HIT_SIZE else radius})
     return placed
 
 
