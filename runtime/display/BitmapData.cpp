@@ -32,6 +32,10 @@ SDL_Surface* blank(int w, int h) {
 }  // namespace
 
 BitmapData::BitmapData(SDL_Surface* surface, double density) : surface_(toRgba(surface)), density_(density) {
+  // SDL leaves blending off on a surface converted from one without alpha: every pixel is opaque.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  opaque_ = surface && SDL_GetSurfaceBlendMode(surface_, &mode) == 0 && mode == SDL_BLENDMODE_NONE &&
+            !SDL_HasColorKey(surface_);
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
   width_ = surface_->w;
   height_ = surface_->h;
@@ -70,6 +74,7 @@ std::shared_ptr<BitmapData> BitmapData::loaded(SDL_Surface* surface, const std::
 
 void BitmapData::markChanged() {
   version_ = DrawingRecord::nextStamp();
+  opaque_ = false;
   source_.clear();
 }
 

@@ -32,7 +32,8 @@ class BitmapData : public std::enable_shared_from_this<BitmapData> {
   /// remembers its file, so its pixels may be let go and read again.
   static std::shared_ptr<BitmapData> load(const std::string& path, double density = 1);
   /// The file's pixels in the format pictures keep, or null when it cannot be read or converted (SDL's error
-  /// text says why). Safe on any thread: the conversion is half of what it costs to make a picture.
+  /// text says why). Safe on any thread: the conversion is half of what it costs to make a picture. The
+  /// surface's blend mode is none when the file has no alpha channel (as SDL's conversion leaves it).
   static SDL_Surface* decode(const std::string& path);
   /// What load() gives, from a surface decode() or IMG_Load has already read from `path` (it takes the
   /// surface).
@@ -60,6 +61,9 @@ class BitmapData : public std::enable_shared_from_this<BitmapData> {
   /// Call after changing the pixels. The picture is no longer its file's: it keeps its pixels from now on.
   void markChanged();
 
+  /// Whether no pixel lets anything behind it show: the picture was read from a file without an alpha
+  /// channel and not changed since. Such a picture drawn whole needs no blending.
+  bool opaque() const { return opaque_; }
   /// The file the pixels can be read from again; empty for a picture made in memory or changed since.
   const std::string& source() const { return source_; }
   /// Whether the pixels are in memory now.
@@ -88,6 +92,7 @@ class BitmapData : public std::enable_shared_from_this<BitmapData> {
   mutable std::string source_;
   mutable std::uint32_t decodesAgain_ = 0;
   mutable std::size_t textures_ = 0;
+  bool opaque_ = false;
 };
 
 }  // namespace rt

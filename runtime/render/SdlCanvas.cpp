@@ -397,6 +397,11 @@ void SdlCanvas::drawBitmap(const BitmapData& picture, const Matrix& toDevice, do
   if (a == 0) return;
   SDL_Texture* texture = textureFor(picture, smoothing);
   if (!texture) return;
+  // An opaque picture drawn whole hides what is behind it. Unblended, SDL's software renderer stretches it
+  // straight into the frame instead of through a frame-sized picture of its own made for each draw.
+  const SDL_BlendMode blend = picture.opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_BlendMode current = SDL_BLENDMODE_BLEND;
+  if (SDL_GetTextureBlendMode(texture, &current) == 0 && current != blend) SDL_SetTextureBlendMode(texture, blend);
   double w = picture.width(), h = picture.height();
   SDL_Color c{255, 255, 255, a};
   int across = 1, down = 1;

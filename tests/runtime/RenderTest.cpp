@@ -198,6 +198,37 @@ TEST_F(RenderTest, BitmapsAreRotatedScaledAndFaded) {
   EXPECT_TRUE(near(*frame, 15, 205, 0x587088, 2)) << "a quarter of white over the background";
 }
 
+TEST_F(RenderTest, APictureFromAFileWithoutAlphaIsOpaqueAndStillFadesWhenFaded) {
+  // An opaque picture drawn whole is drawn without blending; faded, it must blend as any other.
+  rt::test::TempDir dir;
+  auto save = [&](const char* name, Uint32 format, Uint32 pixel) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, format);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Uint8(pixel >> 16), Uint8(pixel >> 8), Uint8(pixel), Uint8(pixel >> 24)));
+    std::string path = dir.str() + "/" + name;
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    return path;
+  };
+  auto plain = BitmapData::load(save("plain.png", SDL_PIXELFORMAT_RGB888, 0xFFE0E0E0));
+  auto seeThrough = BitmapData::load(save("see-through.png", SDL_PIXELFORMAT_ARGB8888, 0x80E0E0E0));
+  ASSERT_TRUE(plain && seeThrough);
+  EXPECT_TRUE(plain->opaque());
+  EXPECT_FALSE(seeThrough->opaque());
+  EXPECT_FALSE(solid(4, 4, 0xFFFFFFFF)->opaque()) << "made in memory";
+
+  auto whole = std::make_shared<Bitmap>(plain), faded = std::make_shared<Bitmap>(plain);
+  for (auto& [b, x] : {std::pair{whole, 10.0}, {faded, 60.0}}) {
+    b->x = x, b->y = 10, b->scaleX = b->scaleY = 3.5;  // stretched: SDL's scaling path
+    stage->addChild(b);
+  }
+  faded->alpha = 0.5;
+  auto frame = shot();
+  EXPECT_TRUE(near(*frame, 20, 20, 0xE0E0E0, 2));
+  EXPECT_TRUE(near(*frame, 70, 20, 0x8090A0, 3)) << "half of the picture over the background";
+  plain->markChanged();
+  EXPECT_FALSE(plain->opaque()) << "changed, it may hold anything";
+}
+
 // SDL's software renderer crashes or smears on a turned picture this large drawn in one piece.
 TEST(RenderLargeTurnedPicture, IsDrawnWholeWithEveryPartInItsPlace) {
   rt::HeadlessRenderer big{1280, 768};
