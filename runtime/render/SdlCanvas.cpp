@@ -180,6 +180,7 @@ SDL_Rect SdlCanvas::outwardRect(const Rect& r) {
 
 void SdlCanvas::beginFrame(const Matrix& stageToDevice, const SDL_Rect& bounds) {
   stageToDevice_ = stageToDevice;
+  SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
   clips_.assign(1, bounds);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   applyClip();
@@ -433,11 +434,49 @@ void SdlCanvas::drawBitmap(const BitmapData& picture, const Matrix& toDevice, do
         t = std::min(t, v.position.y), b = std::max(b, v.position.y);
       }
       if (r < clip.x || l > clip.x + clip.w || b < clip.y || t > clip.y + clip.h) continue;
+      if (software_ && !turned) trimToOutput(quad, picture.pixelWidth(), picture.pixelHeight());
       if (SDL_RenderGeometry(renderer_, texture, quad, 4, kQuadIndices, 6) != 0) {
         reportGeometryError();
         return;
       }
     }
+}
+
+void SdlCanvas::trimToOutput(SDL_Vertex (&quad)[4], int texelsAcross, int texelsDown) const {
+  // SDL's software renderer stretches a picture that reaches past the output whole, into a picture of its own
+  // as large as the stretched one, and copies the part that shows: a scene zoomed in cost a 17 MB picture a
+  // frame. Handed only the texels that reach the output, in a rectangle SDL keeps inside it, it stretches
+  // those straight into the frame. SDL truncates a rectangle's corner and size to whole pixels: the near edge
+  // goes where it stays at 0 and the far one where it stays within the output, at most a pixel from where the
+  // texels lie, as SDL's own truncation places any picture. (A zoomed scene is at most 1.5 pixels a texel.)
+  const float l = quad[0].position.x, t = quad[0].position.y, r = quad[2].position.x, b = quad[2].position.y;
+  if (!(r > l && b > t) || texelsAcross <= 0 || texelsDown <= 0) return;  // mirrored: as it is
+  if (l >= 0 && t >= 0 && r <= float(outputW_) && b <= float(outputH_)) return;
+  struct Span {
+    float d0, d1, u0, u1;
+  };
+  auto trim = [](float start, float end, int texels, int size) {
+    const double per = (double(end) - start) / texels;
+    // Stretched more, a whole texel's start may lie over a pixel outside: SDL keeps such a picture as it is.
+    if (per > MAX_TRIMMED_STRETCH) return Span{start, end, 0.0f, 1.0f};
+    int first = std::clamp(int(std::floor(-start / per)), 0, texels - 1);
+    int last = std::clamp(int(std::ceil((size - start) / per)), first + 1, texels);
+    float d0 = float(start + first * per), d1 = float(start + last * per);
+    if (d0 <= -1) d0 = -0.5f;
+    // The far edge past the output ends at its last pixel, with half a pixel to spare for float rounding.
+    if (end > float(size)) d1 = d0 + float(size - int(d0)) + 0.5f;
+    // Whole texels, safe from SDL's truncation of uv times the size; the far end 1 exactly when it is the last.
+    float u0 = first == 0 ? 0.0f : (float(first) + 0.25f) / float(texels);
+    float u1 = last == texels ? 1.0f : (float(last) + 0.25f) / float(texels);
+    return Span{d0, d1, u0, u1};
+  };
+  const Span x = trim(l, r, texelsAcross, outputW_), y = trim(t, b, texelsDown, outputH_);
+  if (x.d0 == l && x.d1 == r && y.d0 == t && y.d1 == b) return;
+  for (SDL_Vertex& v : quad) {
+    const bool left = v.position.x == l, top = v.position.y == t;
+    v.position = {left ? x.d0 : x.d1, top ? y.d0 : y.d1};
+    v.tex_coord = {left ? x.u0 : x.u1, top ? y.u0 : y.u1};
+  }
 }
 
 SDL_Texture* SdlCanvas::textureFor(const BitmapData& picture, bool smoothing) {

@@ -90,6 +90,10 @@ class SdlCanvas : public Canvas {
   // Draws one triangle under clips that hold only its visible part.
   void drawNarrowed(SDL_Texture* texture, const int* triangle);
   bool upload(Entry& entry, const BitmapData& picture);
+  // On SDL's software renderer: narrows an upright picture's quad (corners clockwise from the top left) that
+  // reaches past the output to the texels that reach it.
+  void trimToOutput(SDL_Vertex (&quad)[4], int texelsAcross, int texelsDown) const;
+  static constexpr double MAX_TRIMMED_STRETCH = 1.5;  // device pixels a texel
   void applyClip();
   void destroy(Entry& entry);
 
@@ -101,6 +105,7 @@ class SdlCanvas : public Canvas {
   Matrix stageToDevice_;
   std::vector<SDL_Rect> clips_;  // the frame's bounds at the bottom; each entry already intersected
   bool clippedAway_ = false;
+  int outputW_ = 0, outputH_ = 0;  // of the frame being drawn
   std::unordered_map<const BitmapData*, Entry> textures_;
   std::size_t textureBytes_ = 0;
   // The last picture looked up: sprites of one picture drawn in a row skip the hash lookup.

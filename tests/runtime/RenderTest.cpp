@@ -229,6 +229,45 @@ TEST_F(RenderTest, APictureFromAFileWithoutAlphaIsOpaqueAndStillFadesWhenFaded) 
   EXPECT_FALSE(plain->opaque()) << "changed, it may hold anything";
 }
 
+TEST_F(RenderTest, AStretchedPictureReachingPastTheFrameShowsEveryEdgeAndItsPartsInPlace) {
+  // Drawn in software, only the part that reaches the frame is handed to SDL: no edge of the frame may go
+  // uncovered, and where the picture's quadrants meet may move by no more than SDL's own rounding.
+  struct Case {
+    const char* name;
+    int size;  // of the square picture, in texels
+    double x, y, scale;
+  } cases[] = {
+      {"past the left and top", 100, -40.4, -30.7, 1.5},
+      {"past the right and bottom", 100, 200.3, 150.6, 1.5},
+      {"past every side", 400, -140.5, -105.25, 1.5},
+      {"shrunk, past the left", 100, -20.6, 30, 0.85},
+      {"stretched more, left to SDL", 100, -130.4, -110.7, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pic = quadrants(c.size, c.size, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF);
+    stage->removeChildren();
+    auto b = std::make_shared<Bitmap>(pic);
+    b->x = c.x, b->y = c.y, b->scaleX = b->scaleY = c.scale;
+    stage->addChild(b);
+    auto frame = shot();
+    const double span = c.size * c.scale;
+    const int l = int(std::max(c.x, 0.0)), t = int(std::max(c.y, 0.0));
+    const int r = int(std::min(c.x + span, 320.0)) - 1, bt = int(std::min(c.y + span, 240.0)) - 1;
+    for (auto [x, y] : {std::pair{l, t}, {r, t}, {l, bt}, {r, bt}}) EXPECT_FALSE(near(*frame, x, y, BG)) << x << "," << y;
+    // Blue meets white along a row of the lower half, green meets white down a column of the right half: the
+    // red channel crosses half way where the quadrants meet.
+    const double midX = c.x + span / 2, midY = c.y + span / 2;
+    auto red = [&](int x, int y) { return int((frame->pixel(x, y) >> 16) & 0xFF); };
+    const int row = int((midY + bt) / 2), column = int((midX + r) / 2);
+    int across = 0, down = 0;
+    while (across < 319 && red(across, row) < 128) ++across;
+    while (down < 239 && red(column, down) < 128) ++down;
+    EXPECT_NEAR(across, midX, 1.5);
+    EXPECT_NEAR(down, midY, 1.5);
+  }
+}
+
 // SDL's software renderer crashes or smears on a turned picture this large drawn in one piece.
 TEST(RenderLargeTurnedPicture, IsDrawnWholeWithEveryPartInItsPlace) {
   rt::HeadlessRenderer big{1280, 768};
